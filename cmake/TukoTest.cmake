@@ -1,0 +1,16 @@
+# tuko_add_test(NAME name LABEL unit|integration|render SOURCES ... LIBS ...)
+# One GoogleTest executable per folder of tests; each test case becomes a CTest test.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(tuko_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
