@@ -1,0 +1,64 @@
+#include "engine/core/ThreadPool.h"
+
+#include <algorithm>
+
+namespace tuko::engine {
+
+ThreadPool::ThreadPool(unsigned workers)
+{
+    workers = std::max(workers, 1u);
+    _workers.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) {
+        _workers.emplace_back([this] { Run(); });
+    }
+}
+
+ThreadPool::~ThreadPool()
+{
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    for (auto& worker : _workers) {
+        worker.join();
+    }
+}
+
+void ThreadPool::Submit(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back(std::move(work));
+    }
+    _wake.notify_one();
+}
+
+void ThreadPool::WaitIdle()
+{
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
+}
+
+void ThreadPool::Run()
+{
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        if (_queue.empty()) {
+            return;  // stopping, and everything queued has run
+        }
+        auto work = std::move(_queue.front());
+        _queue.pop_front();
+        ++_busy;
+        lock.unlock();
+        work();
+        lock.lock();
+        --_busy;
+        if (_queue.empty() && _busy == 0) {
+            _idle.notify_all();
+        }
+    }
+}
+
+}  // namespace tuko::engine

@@ -1,0 +1,110 @@
+#include <string>
+#include <vector>
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+
+namespace tuko::engine {
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    std::string name;
+    bool wantsUpdate;
+    Recorder(std::vector<std::string>* l, std::string n, bool update = true) : log(l), name(std::move(n)), wantsUpdate(update) {}
+    void OnCreate() override { log->push_back(name + ".create"); RequestUpdate(wantsUpdate); }
+    void OnEnable() override { log->push_back(name + ".enable"); }
+    void OnStart() override { log->push_back(name + ".start"); }
+    void OnUpdate(float) override { log->push_back(name + ".update"); }
+    void OnDisable() override { log->push_back(name + ".disable"); }
+    void OnDestroy() override { log->push_back(name + ".destroy"); }
+    void OnQuit() override { log->push_back(name + ".quit"); }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(Scene, LifecycleOrder)
+{
+    FrameLoop loop;
+    Log log;
+    {
+        Scene scene(loop);
+        Node& node = scene.CreateNode("a");
+        node.Add<Recorder>(&log, "a");
+        EXPECT_EQ(log, (Log{"a.create", "a.enable"}));
+        loop.Step(0.016f);
+        EXPECT_EQ(log, (Log{"a.create", "a.enable", "a.start", "a.update"}));
+        log.clear();
+        node.SetActive(false);
+        loop.Step(0.016f);
+        node.SetActive(true);
+        loop.Step(0.016f);
+        EXPECT_EQ(log, (Log{"a.disable", "a.enable", "a.update"}));
+        log.clear();
+        loop.Quit();
+        EXPECT_EQ(log, (Log{"a.quit"}));
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"a.disable", "a.destroy"}));
+}
+
+TEST(Scene, DestroyIsDeferredToEndOfFrame)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Log log;
+    Node& parent = scene.CreateNode("parent");
+    Node& child = scene.CreateNode("child", &parent);
+    child.Add<Recorder>(&log, "c", false);
+    const auto id = parent.Id();
+    scene.Destroy(parent);
+    EXPECT_NE(scene.FindById(id), nullptr);
+    loop.Step(0.016f);
+    EXPECT_EQ(scene.FindById(id), nullptr);
+    EXPECT_EQ(log.back(), "c.destroy");
+}
+
+TEST(Scene, WorldPoseFollowsParentAndReparentingKeepsIt)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Node& root = scene.CreateNode("root");
+    Node& child = scene.CreateNode("child", &root);
+    root.SetLocalPosition({1, 2, 3});
+    root.SetLocalEulerAngles({0, 90, 0});
+    child.SetLocalPosition({0, 0, 1});
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(child.Position(), glm::vec3(2, 2, 3), 1e-5f)))
+        << "+z turned 90 degrees about y points to +x";
+    child.SetParent(nullptr, true);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(child.LocalPosition(), glm::vec3(2, 2, 3), 1e-5f)));
+
+    Node& n = scene.CreateNode("euler");
+    n.SetLocalEulerAngles({30, 45, 60});
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(n.LocalEulerAngles(), glm::vec3(30, 45, 60), 1e-3f)));
+}
+
+TEST(Scene, SiblingOrderAndLookups)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Log log;
+    Node& root = scene.CreateNode("root");
+    Node& a = scene.CreateNode("a", &root);
+    scene.CreateNode("b", &root);
+    Node& c = scene.CreateNode("c", &root);
+    a.SetAsLastSibling();
+    EXPECT_EQ(root.Child(0).Name(), "b");
+    EXPECT_EQ(root.Child(2).Name(), "a");
+    c.Add<Recorder>(&log, "c", false);
+    EXPECT_EQ(root.GetInChildren<Recorder>(), c.Get<Recorder>());
+    EXPECT_EQ(c.GetInParent<Recorder>(), c.Get<Recorder>());
+    EXPECT_EQ(scene.Find("root/c"), &c);
+    c.SetActive(false);
+    EXPECT_EQ(root.GetInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetAllInChildren<Recorder>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tuko::engine
