@@ -108,3 +108,49 @@ TEST(Scene, SiblingOrderAndLookups)
 
 }  // namespace
 }  // namespace tuko::engine
+
+namespace tuko::engine {
+namespace {
+
+struct Pointer : Cloneable<Pointer> {
+    Node* target = nullptr;
+    int value = 0;
+    int created = 0;
+    void OnCreate() override { ++created; }
+    void OnCloned(const CloneMap& map) override { target = map.Map(target); }
+};
+
+TEST(Scene, InstantiateDeepCopiesAndRemapsInternalReferences)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Node& outside = scene.CreateNode("outside");
+    Node& original = scene.CreateNode("Tile");
+    Node& child = scene.CreateNode("Model", &original);
+    child.SetLocalPosition({0, 1, 0});
+    child.SetActive(false);
+    auto& a = original.Add<Pointer>();
+    a.target = &child;
+    a.value = 7;
+    auto& b = child.Add<Pointer>();
+    b.target = &outside;
+
+    Node& clone = scene.Instantiate(original);
+    EXPECT_EQ(clone.Name(), "Tile(Clone)");
+    EXPECT_EQ(clone.Parent(), nullptr);
+    ASSERT_EQ(clone.ChildCount(), 1u);
+    Node& clonedChild = clone.Child(0);
+    EXPECT_EQ(clonedChild.Name(), "Model");
+    EXPECT_FALSE(clonedChild.ActiveSelf());
+    EXPECT_EQ(clonedChild.LocalPosition(), glm::vec3(0, 1, 0));
+    auto* ca = clone.Get<Pointer>();
+    ASSERT_NE(ca, nullptr);
+    EXPECT_NE(ca, &a);
+    EXPECT_EQ(ca->value, 7);
+    EXPECT_EQ(ca->target, &clonedChild);
+    EXPECT_EQ(ca->created, 2) << "the copy has its own creation step";
+    EXPECT_EQ(clonedChild.Get<Pointer>()->target, &outside);
+}
+
+}  // namespace
+}  // namespace tuko::engine

@@ -40,6 +40,51 @@ Node& Scene::CreateNode(std::string name, Node* parent)
     return created;
 }
 
+Node& Scene::Instantiate(const Node& original, Node* parent)
+{
+    CloneMap map;
+    std::vector<Component*> made;
+    Node& root = CloneTree(original, parent, map, made);
+    root.SetName(original.Name() + "(Clone)");
+    for (Component* c : made) {
+        c->OnCloned(map);
+    }
+    for (Component* c : made) {
+        if (!c->_destroyed) {
+            c->OnCreate();
+            c->RefreshEnabledState();
+        }
+    }
+    return root;
+}
+
+Node& Scene::CloneTree(const Node& original, Node* parent, CloneMap& map, std::vector<Component*>& made)
+{
+    Node& copy = CreateNode(original.Name(), parent);
+    map._map[&original] = &copy;
+    copy._localPosition = original._localPosition;
+    copy._localRotation = original._localRotation;
+    copy._localScale = original._localScale;
+    copy._layer = original._layer;
+    copy._activeSelf = original._activeSelf;
+    copy._activeInHierarchy = original._activeSelf && (parent ? parent->ActiveInHierarchy() : true);
+    for (const auto& component : original._components) {
+        if (component->_destroyed) {
+            continue;
+        }
+        if (std::unique_ptr<Component> clone = component->Clone()) {
+            clone->_node = &copy;
+            map._map[component.get()] = clone.get();
+            made.push_back(clone.get());
+            copy._components.push_back(std::move(clone));
+        }
+    }
+    for (const auto& child : original._children) {
+        CloneTree(*child, &copy, map, made);
+    }
+    return copy;
+}
+
 std::vector<std::unique_ptr<Node>>& Scene::SiblingsOf(Node* parent)
 {
     return parent ? parent->_children : _roots;

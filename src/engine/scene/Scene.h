@@ -32,6 +32,11 @@ public:
     void DestroyImmediate(Node& node);
     Node* FindById(std::uint64_t id) const;
 
+    // Deep copy of a node tree: nodes with their local poses, layers and active flags, and
+    // every cloneable component. The copy is named after the original plus "(Clone)" and goes
+    // under parent, or to the top level.
+    Node& Instantiate(const Node& original, Node* parent = nullptr);
+
     std::size_t RootCount() const { return _roots.size(); }
     Node& Root(std::size_t index) const { return *_roots[index]; }
     // First top-level node of that name, or a path below it ("Board/Tiles").
@@ -68,6 +73,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Node>>& SiblingsOf(Node* parent);
+    Node& CloneTree(const Node& original, Node* parent, CloneMap& map, std::vector<Component*>& made);
     void QueueStart(Component& component);
     void SetWantsUpdate(Component& component, bool wanted);
     void SetWantsPhysics(Component& component, bool wanted);
