@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tuko::engine {
+
+// The player's persistent key-value store: integers, floats and texts by key.
+//
+// On disk it is one text file with a format line, one entry per line and a closing line with
+// the entry count and a checksum, so a torn or damaged file is recognised instead of being
+// half-read. Saving writes a temporary file, syncs it, renames it over the old one and syncs the
+// folder: after a crash the file is either the previous save or the new one, whole. A file that
+// cannot be read is moved aside (prefs.corrupt-<time>) and the store starts empty; the player's
+// only copy is never overwritten.
+class PreferenceStore {
+public:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    // A store that lives only in memory; Save keeps nothing.
+    PreferenceStore() = default;
+    // A store backed by `file`, loaded at once.
+    explicit PreferenceStore(std::filesystem::path file);
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // $TUKO_DATA_DIR if set, else $XDG_DATA_HOME/tuko, else ~/.local/share/tuko.
+    static std::filesystem::path DefaultFolder();
+    static std::filesystem::path DefaultFile() { return DefaultFolder() / "prefs"; }
+
+    bool IsInMemory() const { return _file.empty(); }
+    const std::filesystem::path& File() const { return _file; }
+    // Where a damaged file was moved at load, if it was.
+    const std::optional<std::filesystem::path>& MovedAside() const { return _movedAside; }
+
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback) const;
+    float GetFloat(std::string_view key, float fallback) const;
+    std::string GetString(std::string_view key, std::string_view fallback) const;
+    bool TryGetInt(std::string_view key, std::int32_t& out) const;
+    bool TryGetFloat(std::string_view key, float& out) const;
+    bool TryGetString(std::string_view key, std::string& out) const;
+
+    void SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+    void SetFloat(std::string_view key, float value) { Set(key, value); }
+    void SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+    bool HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+    void DeleteKey(std::string_view key);
+    // Empties the store and saves the empty state.
+    void DeleteAll();
+    std::size_t Count() const { return _values.size(); }
+
+    // Writes the file if anything changed since the last save. False (with one log line) when
+    // the disk refused; the values stay in memory and the next save tries again.
+    bool Save();
+
+    // The file's text for a set of values, and its reading; exposed for tools and tests.
+    static std::string Serialize(const std::map<std::string, Value, std::less<>>& values);
+    // Empty result with an error text when the text is not a whole, intact store.
+    static std::optional<std::map<std::string, Value, std::less<>>> Parse(std::string_view text, std::string& error);
+
+private:
+    void Set(std::string_view key, Value value);
+    void Load();
+    void MoveAside(const std::string& reason);
+
+    std::filesystem::path _file;
+    std::map<std::string, Value, std::less<>> _values;
+    std::optional<std::filesystem::path> _movedAside;
+    bool _dirty = false;
+    // Set when a damaged file could not be moved aside: saving would destroy it.
+    bool _writeBlocked = false;
+};
+
+}  // namespace tuko::engine

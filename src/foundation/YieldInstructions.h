@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "engine/core/Sequencer.h"
+
+namespace tuko {
+
+// Shared wait objects, so repeated waits of one duration create nothing new.
+class YieldInstructions {
+public:
+    static const engine::Wait& CachedWait(float seconds);
+    static const engine::Wait& EndOfFrameWait();
+    static const engine::Wait& PhysicsStepWait();
+
+private:
+    static inline std::map<float, std::unique_ptr<engine::Wait>> _waits;
+};
+
+}  // namespace tuko
