@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Scene.h"
+#include "foundation/EventScheduler.h"
+#include "foundation/GameConfig.h"
+#include "foundation/GameDataIds.h"
+#include "foundation/GameLoop.h"
+#include "foundation/GameState.h"
+#include "foundation/SystemManager.h"
+#include "foundation/YieldInstructions.h"
+
+namespace tuko {
+namespace {
+
+struct Manager : SceneSingleton<Manager> {};
+
+TEST(SceneSingleton, FirstInstanceStaysRegistered)
+{
+    engine::FrameLoop loop;
+    engine::Scene scene(loop);
+    engine::Node& first = scene.CreateNode("first");
+    Manager& a = first.Add<Manager>();
+    EXPECT_EQ(Manager::Instance(), &a);
+    EXPECT_TRUE(Manager::Exists());
+
+    engine::Node& second = scene.CreateNode("second");
+    second.Add<Manager>();
+    EXPECT_EQ(Manager::Instance(), &a);
+    scene.DestroyImmediate(second);
+    EXPECT_EQ(Manager::Instance(), &a);
+    EXPECT_TRUE(Manager::Exists());
+
+    scene.DestroyImmediate(first);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_FALSE(Manager::Exists());
+}
+
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EventScheduler::Clear();
+        scene.CreateNode("GameLoop").Add<GameLoop>();
+    }
+    void TearDown() override { EventScheduler::Clear(); }
+
+    engine::FrameLoop loop;
+    engine::Scene scene{loop};
+    std::vector<std::string> fired;
+};
+
+TEST_F(SchedulerTest, ZeroDelayFiresOnTheNextFrameNotDuringTheTick)
+{
+    loop.Step(0.1f);
+    EventScheduler::Schedule(0.0f, [this] {
+        fired.push_back("outer");
+        EventScheduler::Schedule(0.0f, [this] { fired.push_back("inner"); });
+    });
+    EXPECT_TRUE(fired.empty());
+    loop.Step(0.1f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"outer"}));
+    loop.Step(0.1f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_EQ(EventScheduler::PendingCount(), 0u);
+}
+
+TEST_F(SchedulerTest, DueCallbacksFireNewestFirstWhateverTheirTimes)
+{
+    EventScheduler::Schedule(0.05f, [this] { fired.push_back("early-first"); });
+    EventScheduler::Schedule(0.01f, [this] { fired.push_back("earlier-second"); });
+    EventScheduler::Schedule(5.0f, [this] { fired.push_back("late"); });
+    loop.Step(0.1f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"earlier-second", "early-first"}));
+    EXPECT_EQ(EventScheduler::PendingCount(), 1u);
+}
+
+TEST_F(SchedulerTest, FollowsGameTimeNotRealTime)
+{
+    loop.GetClock().SetTimescale(0.0f);
+    EventScheduler::Schedule(0.05f, [this] { fired.push_back("x"); });
+    loop.Step(0.1f);
+    EXPECT_TRUE(fired.empty());
+    loop.GetClock().SetTimescale(1.0f);
+    loop.Step(0.1f);
+    EXPECT_EQ(fired.size(), 1u);
+}
+
+TEST(GameLoop, RebroadcastsFrameAndPause)
+{
+    engine::FrameLoop loop;
+    engine::Scene scene(loop);
+    scene.CreateNode("GameLoop").Add<GameLoop>();
+    std::vector<float> deltas;
+    std::vector<bool> pauses;
+    const auto t1 = GameLoop::UpdateFrame.Subscribe([&](float dt) { deltas.push_back(dt); });
+    const auto t2 = GameLoop::Paused.Subscribe([&](bool p) { pauses.push_back(p); });
+    loop.GetClock().SetTimescale(0.5f);
+    loop.Step(0.1f);
+    loop.SetPaused(true);
+    GameLoop::UpdateFrame.Unsubscribe(t1);
+    GameLoop::Paused.Unsubscribe(t2);
+    ASSERT_EQ(deltas.size(), 1u);
+    EXPECT_FLOAT_EQ(deltas[0], 0.05f);
+    EXPECT_EQ(pauses, (std::vector<bool>{true}));
+}
+
+TEST(YieldInstructions, CachedWaitsAreShared)
+{
+    EXPECT_EQ(&YieldInstructions::CachedWait(0.5f), &YieldInstructions::CachedWait(0.5f));
+    EXPECT_NE(&YieldInstructions::CachedWait(0.5f), &YieldInstructions::CachedWait(0.25f));
+    EXPECT_EQ(YieldInstructions::CachedWait(0.5f).seconds, 0.5f);
+    EXPECT_EQ(&YieldInstructions::EndOfFrameWait(), &YieldInstructions::EndOfFrameWait());
+}
+
+TEST(GameState, TimescaleNeverNegative)
+{
+    GameState state;
+    EXPECT_EQ(state.Timescale(), 1.0f);
+    state.SetTimescale(-1.0f);
+    EXPECT_EQ(state.Timescale(), 0.0f);
+}
+
+struct FakeDisplay : IDisplaySettings {
+    ScreenSize screen;
+    std::vector<std::string> calls;
+    void SetTargetFrameRate(int fps) override { calls.push_back("fps " + std::to_string(fps)); }
+    void SetShadows(bool on) override { calls.push_back(std::string("shadows ") + (on ? "on" : "off")); }
+    ScreenSize GetScreenSize() const override { return screen; }
+    void SetResolution(int w, int h, bool full, int hz) override
+    {
+        calls.push_back("res " + std::to_string(w) + "x" + std::to_string(h) + (full ? " full " : " window ") +
+                        std::to_string(hz));
+    }
+};
+
+TEST(SystemManager, BatterySaverSwitchesRateShadowsAndResolution)
+{
+    struct Case {
+        ScreenSize screen;
+        bool saver;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{1080, 2400}, true, {"fps 30", "shadows off", "res 864x1920 full 30"}},
+        {{1080, 1920}, false, {"fps 60", "shadows on", "res 1080x1920 full 60"}},
+        {{1440, 3200}, false, {"fps 60", "shadows on", "res 864x1920 full 60"}},
+    };
+    for (const Case& c : cases) {
+        FakeDisplay display;
+        display.screen = c.screen;
+        engine::FrameLoop loop;
+        engine::Scene scene(loop);
+        auto& manager = scene.CreateNode("System").Add<SystemManager>(&display);
+        display.calls.clear();
+        manager.SetBatterySaver(c.saver, true);
+        EXPECT_EQ(display.calls, c.expected);
+    }
+}
+
+TEST(SystemManager, AppliesTheStoredPreferenceOnCreation)
+{
+    engine::PreferenceStore store;
+    store.SetInt(GameDataIds::BatterySaver, 1);
+    GameConfig::Use(store);
+    FakeDisplay display;
+    display.screen = {720, 1280};
+    engine::FrameLoop loop;
+    engine::Scene scene(loop);
+    scene.CreateNode("System").Add<SystemManager>(&display);
+    GameConfig::UseInMemory();
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"fps 30", "shadows off", "res 720x1280 full 30"}));
+}
+
+TEST(GameConfig, BooleansAndTryReads)
+{
+    engine::PreferenceStore store;
+    GameConfig::Use(store);
+    GameConfig::SetInt("Two", 2);
+    bool flag = true;
+    EXPECT_FALSE(GameConfig::GetBool("Two", true));
+    EXPECT_TRUE(GameConfig::TryGetBool("Two", flag));
+    EXPECT_FALSE(flag);
+    GameConfig::SetBool("On", true);
+    EXPECT_TRUE(GameConfig::GetBool("On", false));
+    EXPECT_TRUE(GameConfig::GetBool("Missing", true));
+    EXPECT_FALSE(GameConfig::TryGetBool("Missing", flag));
+
+    std::int32_t number = 7;
+    EXPECT_FALSE(GameConfig::TryGetInt("Missing", number));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(GameConfig::GetInt("Missing", 42), 42);
+    std::string text = "x";
+    EXPECT_FALSE(GameConfig::TryGetString("Missing", text));
+    EXPECT_TRUE(text.empty());
+
+    GameConfig::SetFloat(GameDataIds::MusicVolume, 0.25f);
+    GameConfig::DeleteAll();
+    EXPECT_FALSE(GameConfig::HasKey(GameDataIds::MusicVolume));
+    EXPECT_EQ(GameConfig::GetFloat(GameDataIds::MusicVolume, 1.0f), 1.0f);
+    EXPECT_FALSE(GameConfig::GetBool(GameDataIds::BatterySaver, false));
+    GameConfig::UseInMemory();
+}
+
+}  // namespace
+}  // namespace tuko
