@@ -58,6 +58,17 @@ Node& Scene::Instantiate(const Node& original, Node* parent)
     return root;
 }
 
+Node& Scene::CreateTemplate(std::string name)
+{
+    Node* holder = FindById(_templateHolderId);
+    if (!holder) {
+        holder = &CreateNode("[Templates]");
+        holder->SetActive(false);
+        _templateHolderId = holder->Id();
+    }
+    return CreateNode(std::move(name), holder);
+}
+
 Node& Scene::CloneTree(const Node& original, Node* parent, CloneMap& map, std::vector<Component*>& made)
 {
     Node& copy = CreateNode(original.Name(), parent);

@@ -36,6 +36,9 @@ public:
     // every cloneable component. The copy is named after the original plus "(Clone)" and goes
     // under parent, or to the top level.
     Node& Instantiate(const Node& original, Node* parent = nullptr);
+    // A template: a node kept under an inactive top-level holder, so it and its components
+    // never run, while its own active flag stays on and its copies start switched on.
+    Node& CreateTemplate(std::string name);
 
     std::size_t RootCount() const { return _roots.size(); }
     Node& Root(std::size_t index) const { return *_roots[index]; }
@@ -87,6 +90,7 @@ private:
     std::vector<std::unique_ptr<Node>> _roots;
     std::unordered_map<std::uint64_t, Node*> _nodesById;
     std::uint64_t _nextId = 1;
+    std::uint64_t _templateHolderId = 0;
 
     std::vector<Component*> _startQueue, _startScratch;
     std::vector<Component*> _updates;
