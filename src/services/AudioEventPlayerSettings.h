@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace tuko {
+
+// The clips behind the audio event ids. The settings own their clips; the player's channels
+// point at them, so the settings outlive the player.
+class AudioEventPlayerSettings {
+public:
+    struct EffectClipEntry {
+        std::string eventId;
+        engine::AudioClip clip;
+    };
+
+    engine::AudioClip musicClip;
+    engine::AudioClip ambientClip;
+    // Ids are unique. The lookup is built on first use: fill the entries before playing.
+    std::vector<EffectClipEntry> effectClipEntries;
+
+    // Nullptr when no entry has that id.
+    const engine::AudioClip* FindClip(std::string_view eventId) const;
+
+    // The game's own synthesized sounds for every id, music and ambience included.
+    static AudioEventPlayerSettings Synthesized();
+
+private:
+    mutable std::map<std::string, const engine::AudioClip*, std::less<>> _clipByEventId;
+    mutable bool _lookupBuilt = false;
+};
+
+}  // namespace tuko
