@@ -642,8 +642,8 @@ bool GameController::RestoreSavedArrangement(const std::vector<std::string>& fie
 
     const double whole = std::clamp(std::trunc(elapsed), 0.0, static_cast<double>(kMaxSeconds));
     _seconds = static_cast<std::int32_t>(whole);
-    // Only the fraction of the running second is carried; a saved time past the cap keeps none.
-    _timer = std::clamp(static_cast<float>(elapsed - whole), 0.0f, std::nextafter(1.0f, 0.0f));
+    // Only the fraction of the running second is carried; a saved time at the cap keeps none.
+    _timer = _seconds >= kMaxSeconds ? 0.0f : static_cast<float>(elapsed - whole);
     _hintsUsed = hints;
     for (std::size_t k = 0; k < order.size(); ++k) {
         Tile* tile = order[k];
