@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace tuko::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("tuko-prefs-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "prefs";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Read(const fs::path& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const fs::path& path, const std::string& text) const
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    std::vector<fs::path> Aside() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind("prefs.corrupt-", 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(PrefsFolder, ValuesOfEveryTypeSurviveASave)
+{
+    const std::string awkward = "two words\nnew line\\back slash\ttab \xC3\xA9 end ";
+    {
+        PreferenceStore store(file);
+        store.SetInt("BatterySaver", 1);
+        store.SetInt("Negative", INT32_MIN);
+        store.SetFloat("MusicVolume", 0.1f);
+        store.SetFloat("Tiny", 1e-30f);
+        store.SetString("Language", "English");
+        store.SetString("key with spaces", awkward);
+        store.SetString("Empty", "");
+        ASSERT_TRUE(store.Save());
+    }
+    PreferenceStore store(file);
+    EXPECT_EQ(store.Count(), 7u);
+    EXPECT_EQ(store.GetInt("BatterySaver", 0), 1);
+    EXPECT_EQ(store.GetInt("Negative", 0), INT32_MIN);
+    EXPECT_EQ(store.GetFloat("MusicVolume", 1.0f), 0.1f);
+    EXPECT_EQ(store.GetFloat("Tiny", 1.0f), 1e-30f);
+    EXPECT_EQ(store.GetString("Language", ""), "English");
+    EXPECT_EQ(store.GetString("key with spaces", ""), awkward);
+    EXPECT_TRUE(store.HasKey("Empty"));
+    EXPECT_EQ(store.GetString("Empty", "fallback"), "");
+
+    // A value of another type reads as absent for that type.
+    std::int32_t number = 5;
+    EXPECT_FALSE(store.TryGetInt("Language", number));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(store.GetFloat("BatterySaver", 0.5f), 0.5f);
+}
+
+TEST_F(PrefsFolder, DeleteAllEmptiesTheFileToo)
+{
+    {
+        PreferenceStore store(file);
+        store.SetInt("a", 1);
+        store.Save();
+        store.DeleteAll();
+        EXPECT_EQ(store.Count(), 0u);
+    }
+    PreferenceStore store(file);
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_FALSE(store.HasKey("a"));
+}
+
+TEST_F(PrefsFolder, MissingFolderIsCreatedAndMissingFileIsEmpty)
+{
+    PreferenceStore store(folder / "deeper" / "still" / "prefs");
+    EXPECT_EQ(store.Count(), 0u);
+    store.SetInt("x", 3);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(folder / "deeper" / "still" / "prefs").GetInt("x", 0), 3);
+}
+
+TEST_F(PrefsFolder, DamagedFilesAreSetAsideNeverOverwritten)
+{
+    std::string good;
+    {
+        PreferenceStore store(file);
+        store.SetString("CompletedLevels", "1;2;3");
+        store.SetInt("LastPlayedWorldId", 2);
+        store.Save();
+        good = Read(file);
+    }
+    std::string flipped = good;
+    flipped[flipped.find("1;2;3")] = '7';
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"torn", good.substr(0, good.size() / 2)},
+        {"torn at a line end", good.substr(0, good.find('\n', 20) + 1)},
+        {"flipped byte", flipped},
+        {"empty", ""},
+        {"garbage", "\x01\x02 not a preference file\n"},
+        {"newer format", "TUKO-PREFS 9\nend 0 00000000\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Write(file, c.text);
+        log::Capture capture;
+        PreferenceStore store(file);
+        EXPECT_EQ(store.Count(), 0u) << c.name;
+        EXPECT_EQ(capture.Lines().size(), 1u) << c.name;
+        const auto aside = Aside();
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(Read(aside[0]), c.text) << "the damaged copy is kept as it was: " << c.name;
+        ASSERT_TRUE(store.MovedAside().has_value());
+        store.SetInt("fresh", 1);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(Read(aside[0]), c.text) << c.name;
+        EXPECT_EQ(PreferenceStore(file).GetInt("fresh", 0), 1) << c.name;
+    }
+}
+
+TEST_F(PrefsFolder, RefusedWriteKeepsValuesAndSaysSo)
+{
+    // A plain file where the folder should be: nothing can be written below it.
+    Write(folder / "blocked", "x");
+    PreferenceStore store(folder / "blocked" / "prefs");
+    store.SetInt("kept", 9);
+    log::Capture capture;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(store.GetInt("kept", 0), 9);
+}
+
+TEST(PreferenceStore, InMemoryStoreWritesNothing)
+{
+    PreferenceStore store;
+    EXPECT_TRUE(store.IsInMemory());
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("a", 0), 1);
+}
+
+TEST(PreferenceStore, DataFolderFollowsTheEnvironment)
+{
+    const auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto dataDir = saved("TUKO_DATA_DIR");
+    const auto xdg = saved("XDG_DATA_HOME");
+    const auto home = saved("HOME");
+    const auto restore = [](const char* name, const std::optional<std::string>& v) {
+        v ? ::setenv(name, v->c_str(), 1) : ::unsetenv(name);
+    };
+
+    ::setenv("TUKO_DATA_DIR", "/tmp/override", 1);
+    ::setenv("XDG_DATA_HOME", "/xdg", 1);
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(PreferenceStore::DefaultFolder(), fs::path("/tmp/override"));
+    ::unsetenv("TUKO_DATA_DIR");
+    EXPECT_EQ(PreferenceStore::DefaultFolder(), fs::path("/xdg/tuko"));
+    ::setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(PreferenceStore::DefaultFolder(), fs::path("/home/player/.local/share/tuko"));
+    EXPECT_EQ(PreferenceStore::DefaultFile(), fs::path("/home/player/.local/share/tuko/prefs"));
+
+    restore("TUKO_DATA_DIR", dataDir);
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+// Every saved version carries its number in two keys and a payload built from it, so a mix of
+// two versions shows.
+std::string Payload(int version) { return std::string(static_cast<std::size_t>(3000 + version % 700), static_cast<char>('a' + version % 26)); }
+
+TEST_F(PrefsFolder, KilledMidSaveLeavesOneWholeVersion)
+{
+    {
+        PreferenceStore first(file);
+        first.SetInt("n", 0);
+        first.SetString("payload", Payload(0));
+        first.SetInt("check", 0);
+        ASSERT_TRUE(first.Save());
+    }
+    std::mt19937 random(12345);
+    int lastSeen = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore store(file);
+            for (int v = store.GetInt("n", 0) + 1;; ++v) {
+                store.SetInt("n", v);
+                store.SetString("payload", Payload(v));
+                store.SetInt("check", v * 7);
+                store.Save();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        log::Capture capture;
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.MovedAside().has_value()) << "round " << round;
+        ASSERT_TRUE(store.HasKey("n")) << "round " << round;
+        const int n = store.GetInt("n", -1);
+        EXPECT_EQ(store.GetString("payload", ""), Payload(n)) << "round " << round;
+        EXPECT_EQ(store.GetInt("check", -1), n * 7) << "round " << round;
+        EXPECT_GE(n, lastSeen);
+        lastSeen = n;
+        EXPECT_TRUE(capture.Lines().empty());
+    }
+    EXPECT_GT(lastSeen, 0) << "the child got to save at all";
+}
+
+}  // namespace
+}  // namespace tuko::engine
