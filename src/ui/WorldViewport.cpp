@@ -1,5 +1,7 @@
 #include "ui/WorldViewport.h"
 
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
 #include "foundation/GameLoop.h"
 
 namespace tuko {
@@ -9,9 +11,12 @@ std::optional<float> WorldViewport::ViewportX(const glm::vec3& worldPoint) const
     if (_projector) {
         return _projector(worldPoint);
     }
-    // The render camera's projection plugs in here once the world camera carries one.
-    (void)GameLoop::WorldCamera();
-    return std::nullopt;
+    const engine::Node* cameraNode = GameLoop::WorldCamera();
+    const engine::Camera* camera = cameraNode ? cameraNode->Get<engine::Camera>() : nullptr;
+    if (!camera) {
+        return std::nullopt;
+    }
+    return camera->WorldToViewportPoint(worldPoint).x;
 }
 
 bool WorldViewport::IsNearView(const glm::vec3& worldPoint) const
