@@ -1,0 +1,148 @@
+#include "BoardJson.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/HexCoordinates.h"
+#include "foundation/RandomSource.h"
+#include "puzzle/GameController.h"
+
+namespace tuko::tools {
+
+namespace {
+
+std::size_t Utf8Length(std::string_view text, std::size_t i)
+{
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    std::size_t need = 0;
+    std::uint32_t cp = 0;
+    std::uint32_t min = 0;
+    if ((c & 0xE0) == 0xC0) {
+        need = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        need = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        need = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + need >= text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k <= need; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return 0;
+    }
+    return need + 1;
+}
+
+std::string Cell(HexCoordinates c) { return "[" + std::to_string(c.Q) + "," + std::to_string(c.R) + "]"; }
+
+bool CellLess(HexCoordinates a, HexCoordinates b) { return a.Q != b.Q ? a.Q < b.Q : a.R < b.R; }
+
+std::string CellList(std::vector<HexCoordinates> cells)
+{
+    std::sort(cells.begin(), cells.end(), CellLess);
+    std::string out = "[";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out += (i ? "," : "") + Cell(cells[i]);
+    }
+    return out + "]";
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text)
+{
+    static const char* hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const std::size_t n = Utf8Length(text, i); n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out += "\\ufffd";
+            ++i;
+        }
+    }
+    return out + "\"";
+}
+
+std::string BoardJson(GameController& gc)
+{
+    const LevelParameters& p = gc.Parameters();
+    std::string out = "{";
+    out += "\"seed\":" + JsonString(p.Seed);
+    out += ",\"seedHash\":" + std::to_string(StringSeedHash(std::string_view(p.Seed)));
+
+    out += ",\"constraints\":[";
+    const auto& constraints = gc.PathConstraints();
+    for (std::size_t i = 0; i < constraints.size(); ++i) {
+        const HexPathConstraint& c = constraints[i];
+        out += std::string(i ? "," : "") + "{\"start\":" + Cell(c.Start) + ",\"goal\":" + Cell(c.Goal) +
+               ",\"length\":" + std::to_string(c.Length) + ",\"value\":" + std::to_string(c.Value) + "}";
+    }
+    out += "]";
+
+    out += ",\"removed\":" +
+           CellList(std::vector<HexCoordinates>(gc.RemovedTileCoordinates().begin(), gc.RemovedTileCoordinates().end()));
+    std::vector<HexCoordinates> hidden;
+    for (const HexCoordinates& c : gc.InitialTileCoordinates()) {
+        if (!gc.GetTileMap().Contains(c)) {
+            hidden.push_back(c);
+        }
+    }
+    out += ",\"hidden\":" + CellList(hidden);
+
+    out += ",\"solution\":[";
+    bool first = true;
+    for (const auto& [cell, tile] : gc.GetTileMap()) {
+        if (const std::int32_t* h = gc.RequiredValuesByTile().Find(cell)) {
+            out += std::string(first ? "" : ",") + "{\"cell\":" + Cell(cell) + ",\"hash\":" + std::to_string(*h) + "}";
+            first = false;
+        }
+    }
+    out += "]";
+
+    out += ",\"tiles\":[";
+    first = true;
+    for (const auto& [cell, tile] : gc.GetTileMap()) {
+        out += std::string(first ? "" : ",") + "{\"cell\":" + Cell(cell) + ",\"index\":" + std::to_string(tile->Index()) +
+               ",\"sides\":[";
+        for (int d = 0; d < 6; ++d) {
+            out += (d ? "," : "") + std::to_string(tile->GetDirectionValue(d));
+        }
+        out += std::string("],\"locked\":") + (tile->IsLocked ? "true" : "false") +
+               ",\"goal\":" + std::to_string(tile->GoalValue) + "}";
+        first = false;
+    }
+    out += "]";
+
+    out += std::string(",\"solved\":") + (gc.CheckSolved() ? "true" : "false");
+    Tile* a = nullptr;
+    Tile* b = nullptr;
+    out += ",\"hint\":";
+    out += gc.TryGetHintTiles(a, b) ? "[" + Cell(a->Coordinates) + "," + Cell(b->Coordinates) + "]" : "null";
+    return out + "}";
+}
+
+}  // namespace tuko::tools
