@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace tuko::engine {
+namespace {
+
+AudioClip Beep(float seconds, int rate = 1000)
+{
+    return AudioClip("beep", rate, 1, std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.25f));
+}
+
+TEST(AudioChannel, PlaysForTheClipsLengthThenStops)
+{
+    AudioSystem audio({.silent = true});
+    const AudioClip clip = Beep(0.5f);
+    AudioChannel& fx = audio.CreateChannel("fx");
+    EXPECT_FALSE(fx.IsPlaying());
+    fx.SetClip(&clip);
+    fx.Play();
+    EXPECT_TRUE(fx.IsPlaying());
+    audio.Update(0.3f);
+    EXPECT_TRUE(fx.IsPlaying());
+    audio.Update(0.3f);
+    EXPECT_FALSE(fx.IsPlaying());
+}
+
+TEST(AudioChannel, PlayRestartsFromTheStartCuttingWhatPlayed)
+{
+    AudioSystem audio({.silent = true});
+    const AudioClip clip = Beep(0.5f);
+    AudioChannel& fx = audio.CreateChannel("fx");
+    fx.SetClip(&clip);
+    fx.Play();
+    audio.Update(0.4f);
+    fx.Play();
+    audio.Update(0.4f);
+    EXPECT_TRUE(fx.IsPlaying()) << "a restart plays the whole clip again";
+    audio.Update(0.2f);
+    EXPECT_FALSE(fx.IsPlaying());
+}
+
+TEST(AudioChannel, LoopingKeepsPlayingUntilStopped)
+{
+    AudioSystem audio({.silent = true});
+    const AudioClip clip = Beep(0.5f);
+    AudioChannel& music = audio.MusicChannel();
+    music.SetClip(&clip);
+    music.SetLoop(true);
+    music.Play();
+    for (int i = 0; i < 10; ++i) {
+        audio.Update(0.37f);
+    }
+    EXPECT_TRUE(music.IsPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.IsPlaying());
+}
+
+TEST(AudioChannel, WithoutAClipPlayOnlyStops)
+{
+    AudioSystem audio({.silent = true});
+    const AudioClip clip = Beep(1.0f);
+    const AudioClip empty;
+    AudioChannel& fx = audio.CreateChannel("fx");
+    fx.SetClip(&clip);
+    fx.Play();
+    for (const AudioClip* next : {static_cast<const AudioClip*>(nullptr), &empty}) {
+        fx.SetClip(&clip);
+        fx.Play();
+        fx.SetClip(next);
+        fx.Play();
+        EXPECT_FALSE(fx.IsPlaying());
+    }
+}
+
+TEST(AudioChannel, VolumeIsClampedToZeroToOne)
+{
+    AudioSystem audio({.silent = true});
+    AudioChannel& fx = audio.CreateChannel("fx");
+    const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {1.5f, 1.0f}, {-0.2f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    for (const auto& [given, stored] : cases) {
+        fx.SetVolume(given);
+        EXPECT_FLOAT_EQ(fx.Volume(), stored) << given;
+    }
+}
+
+TEST(AudioChannel, ChannelsInRotationCutOnlyTheirOwnSound)
+{
+    // The way the game plays effects: a ring of channels, each new effect on the next one.
+    AudioSystem audio({.silent = true});
+    const AudioClip clip = Beep(1.0f);
+    std::vector<AudioChannel*> ring;
+    for (int i = 0; i < 3; ++i) {
+        ring.push_back(&audio.CreateChannel("fx " + std::to_string(i)));
+        ring.back()->SetClip(&clip);
+    }
+    for (int effect = 0; effect < 3; ++effect) {
+        ring[static_cast<std::size_t>(effect)]->Play();
+        audio.Update(0.3f);
+    }
+    // Started at 0, 0.3 and 0.6 s: now at 0.9 s all three sound; the fourth effect reuses the first.
+    for (AudioChannel* channel : ring) {
+        EXPECT_TRUE(channel->IsPlaying());
+    }
+    audio.Update(0.2f);
+    EXPECT_FALSE(ring[0]->IsPlaying());
+    ring[0]->Play();
+    audio.Update(0.5f);
+    EXPECT_TRUE(ring[0]->IsPlaying());
+    EXPECT_FALSE(ring[1]->IsPlaying());
+    EXPECT_FALSE(ring[2]->IsPlaying());
+    EXPECT_EQ(audio.ChannelCount(), 4u) << "the music channel plus the ring";
+}
+
+TEST(AudioSystem, AttachedToTheLoopClipsEndInRealTimeEvenWhenTheGameIsSlowed)
+{
+    FrameLoop loop(0);
+    loop.GetClock().SetTimescale(0.0f);
+    AudioSystem audio({.silent = true}, &loop);
+    const AudioClip clip = Beep(0.25f);
+    AudioChannel& fx = audio.CreateChannel("fx");
+    fx.SetClip(&clip);
+    fx.Play();
+    loop.Step(0.1f);
+    EXPECT_TRUE(fx.IsPlaying());
+    loop.Step(0.2f);
+    EXPECT_FALSE(fx.IsPlaying());
+}
+
+TEST(AudioSystem, WithoutADeviceFallsBackToSilenceWithOneLine)
+{
+    // No driver that can open: SDL's own "disk" driver is never picked implicitly, so ask for
+    // a driver that does not exist.
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    log::Capture capture;
+    {
+        AudioSystem audio;
+        EXPECT_TRUE(audio.IsSilent());
+        const AudioClip clip = Beep(0.2f);
+        audio.MusicChannel().SetClip(&clip);
+        audio.MusicChannel().Play();
+        EXPECT_TRUE(audio.MusicChannel().IsPlaying());
+    }
+    EXPECT_EQ(capture.Lines().size(), 1u);
+    if (previous) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+}
+
+TEST(AudioSystem, TheDummyDriverOpensTheMixer)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    log::Capture capture;
+    AudioSystem audio;
+    EXPECT_FALSE(audio.IsSilent());
+    EXPECT_TRUE(capture.Lines().empty());
+    const AudioClip clip = Beep(1.0f, 22050);
+    AudioChannel& fx = audio.CreateChannel("fx");
+    fx.SetClip(&clip);
+    fx.SetVolume(0.5f);
+    fx.Play();
+    EXPECT_TRUE(fx.IsPlaying());
+    fx.Stop();
+    EXPECT_FALSE(fx.IsPlaying());
+}
+
+TEST(AudioClip, LevelsAndLength)
+{
+    std::vector<float> samples(2000, 0.0f);
+    for (std::size_t i = 1000; i < 2000; ++i) {
+        samples[i] = (i % 2 == 0) ? 0.5f : -0.5f;
+    }
+    const AudioClip clip("half", 1000, 2, samples);
+    EXPECT_FLOAT_EQ(clip.Length(), 1.0f);
+    EXPECT_FLOAT_EQ(clip.Peak(0.0f, 0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);
+    EXPECT_NEAR(clip.Rms(0.5f, 1.0f), 0.5f, 1e-6f);
+    EXPECT_NEAR(clip.Rms(), 0.5f / std::sqrt(2.0f), 1e-6f);
+}
+
+}  // namespace
+}  // namespace tuko::engine
