@@ -192,6 +192,8 @@ void Node::SetLocalScale(const glm::vec3& scale)
     MarkWorldDirty();
 }
 
+glm::quat Node::EulerRotation(const glm::vec3& degrees) { return EulerToQuat(degrees); }
+
 glm::vec3 Node::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
 
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }

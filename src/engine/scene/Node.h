@@ -66,6 +66,8 @@ public:
     // Degrees; authored rotations turn about z first, then x, then y (about the parent's axes).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
+    // The rotation those Euler angles (degrees) stand for, in the same convention.
+    static glm::quat EulerRotation(const glm::vec3& degrees);
 
     // --- world pose (cached; recomputed on demand after a change above) ---
     const glm::mat4& WorldMatrix() const;
