@@ -1,0 +1,88 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/render/Texture.h"
+
+namespace tuko::engine {
+
+Mesh::Mesh() : _id(NextResourceId()) {}
+
+Mesh::Mesh(const Mesh& other)
+    : positions(other.positions), normals(other.normals), colors(other.colors), uvs(other.uvs), indices(other.indices),
+      _bounds(other._bounds), _id(NextResourceId())
+{
+}
+
+Mesh& Mesh::operator=(const Mesh& other)
+{
+    if (this != &other) {
+        positions = other.positions;
+        normals = other.normals;
+        colors = other.colors;
+        uvs = other.uvs;
+        indices = other.indices;
+        MarkChanged();
+    }
+    return *this;
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : positions(std::move(other.positions)), normals(std::move(other.normals)), colors(std::move(other.colors)),
+      uvs(std::move(other.uvs)), indices(std::move(other.indices)), _bounds(other._bounds), _id(other._id), _version(other._version)
+{
+    // The husk left behind must never pass for this mesh in a GPU cache.
+    other._id = NextResourceId();
+    other._bounds = {};
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept
+{
+    if (this != &other) {
+        positions = std::move(other.positions);
+        normals = std::move(other.normals);
+        colors = std::move(other.colors);
+        uvs = std::move(other.uvs);
+        indices = std::move(other.indices);
+        _bounds = other._bounds;
+        ++_version;
+        other._bounds = {};
+    }
+    return *this;
+}
+
+void Mesh::MarkChanged()
+{
+    _bounds = {};
+    for (const glm::vec3& p : positions) {
+        _bounds.Encapsulate(p);
+    }
+    ++_version;
+}
+
+void Mesh::RecalculateNormals()
+{
+    normals.assign(positions.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const auto a = indices[i];
+        const auto b = indices[i + 1];
+        const auto c = indices[i + 2];
+        if (a >= positions.size() || b >= positions.size() || c >= positions.size()) {
+            continue;
+        }
+        // Left-handed world, clockwise front faces seen from outside: (b-a) x (c-a) points out.
+        const glm::vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (glm::vec3& n : normals) {
+        const float len = glm::length(n);
+        n = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+}
+
+void Mesh::SetColor(const glm::vec4& color)
+{
+    colors.assign(positions.size(), color);
+}
+
+}  // namespace tuko::engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Bounds.h"
+
+namespace tuko::engine {
+
+// Triangle mesh in memory. Colours are per vertex (white when absent); the GPU copy follows
+// the mesh: change the arrays, then MarkChanged().
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+
+    std::size_t VertexCount() const { return positions.size(); }
+    std::size_t TriangleCount() const { return indices.size() / 3; }
+
+    // Recomputes bounds and tells the GPU copy to refresh.
+    void MarkChanged();
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    void SetColor(const glm::vec4& color);
+    const Bounds& GetBounds() const { return _bounds; }
+
+    std::uint64_t Id() const { return _id; }
+    std::uint64_t Version() const { return _version; }
+
+private:
+    Bounds _bounds;
+    std::uint64_t _id;
+    std::uint64_t _version = 1;
+};
+
+}  // namespace tuko::engine

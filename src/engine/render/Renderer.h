@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tuko::engine {
+
+class Scene;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int meshesDrawn = 0;
+    std::int64_t triangles = 0;
+    int shadowCasters = 0;
+    int overlays = 0;
+};
+
+// Draws a scene's cameras and canvases. The OpenGL backend draws for real; the null backend
+// does the same collecting and culling but touches no GPU (headless runs and tests).
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    virtual void Render(Scene& scene) = 0;
+    const RenderStats& Stats() const { return _stats; }
+    // The last rendered frame as RGBA rows from the top; false when there is no picture.
+    virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) = 0;
+    virtual bool IsNull() const = 0;
+
+protected:
+    RenderStats _stats;
+};
+
+class NullRenderer final : public IRenderer {
+public:
+    void Render(Scene& scene) override;
+    bool ReadPixels(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
+    bool IsNull() const override { return true; }
+};
+
+// Needs a current OpenGL 3.3 core context; null with the reason in `error` otherwise.
+std::unique_ptr<IRenderer> CreateGlRenderer(std::string& error);
+
+// Writes RGBA rows (top first) as a PNG; false with a logged reason on failure.
+bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size);
+
+}  // namespace tuko::engine
