@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,85 @@ TEST(Sequencer, TimescaleAffectsGameTimeOnly)
     EXPECT_EQ(realResumed, 1);
     a.Stop();
     b.Stop();
+}
+
+}  // namespace
+}  // namespace tuko::engine
+
+namespace tuko::engine {
+namespace {
+
+Sequence Mark(std::vector<std::string>& log, std::string name, Wait wait)
+{
+    co_await wait;
+    log.push_back(name);
+}
+
+TEST(Sequencer, WaitsStartedDuringAFrameResumeOnALaterOne)
+{
+    FrameLoop loop;
+    std::vector<std::string> log;
+    std::vector<SequenceHandle> handles;
+    bool once = true;
+    loop.AddHook(FramePhase::Update, [&](float) {
+        if (std::exchange(once, false)) {
+            handles.push_back(loop.GetSequencer().Start(Mark(log, "frame", NextFrame())));
+            handles.push_back(loop.GetSequencer().Start(Mark(log, "zero", Seconds(0.0f))));
+            handles.push_back(loop.GetSequencer().Start(Mark(log, "until", Until([] { return true; }))));
+            handles.push_back(loop.GetSequencer().Start(Mark(log, "end", EndOfFrame())));
+        }
+    });
+    bool physicsOnce = true;
+    loop.AddHook(FramePhase::PhysicsStep, [&](float) {
+        if (std::exchange(physicsOnce, false)) {
+            handles.push_back(loop.GetSequencer().Start(Mark(log, "physics", NextPhysicsStep())));
+        }
+    });
+    loop.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"end"})) << "only the end-of-frame wait belongs to this frame";
+    loop.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"end", "physics", "frame", "zero", "until"}));
+}
+
+Sequence Forever(int& resumes)
+{
+    for (;;) {
+        co_await NextFrame();
+        ++resumes;
+    }
+}
+
+Sequence StopsOther(SequenceHandle& other, int& resumes)
+{
+    co_await NextFrame();
+    other.Stop();
+    ++resumes;
+}
+
+TEST(Sequencer, StoppedFromAnotherSequenceOrAHandlerNeverResumes)
+{
+    FrameLoop loop;
+    int stopperRuns = 0;
+    int victimResumes = 0;
+    SequenceHandle victim;
+    // The stopper was started first, so it runs before its victim within the frame.
+    auto stopper = loop.GetSequencer().Start(StopsOther(victim, stopperRuns));
+    victim = loop.GetSequencer().Start(Forever(victimResumes));
+    loop.Step(kFrame);
+    EXPECT_EQ(stopperRuns, 1);
+    EXPECT_EQ(victimResumes, 0) << "stopped earlier in the same round";
+    EXPECT_FALSE(victim.Running());
+
+    Event<> somethingHappened;
+    int resumes = 0;
+    auto handle = loop.GetSequencer().Start(Forever(resumes));
+    somethingHappened.Subscribe([&] { handle.Stop(); });
+    loop.Step(kFrame);
+    somethingHappened.Raise();
+    loop.Step(kFrame);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(loop.GetSequencer().RunningCount(), 0u);
+    (void)stopper;
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ public:
     float DeltaTime() const { return _deltaTime; }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     std::uint64_t FrameCount() const { return _frameCount; }
+    // Physics steps run so far (counted as each one begins).
+    std::uint64_t PhysicsStepCount() const { return _physicsStepCount; }
 
     float Timescale() const { return _timescale; }
     void SetTimescale(float value) { _timescale = std::max(value, 0.0f); }
@@ -44,6 +46,7 @@ private:
     float _fixedAlpha = 0.0f;
     float _maxDeltaTime = 1.0f / 3.0f;
     std::uint64_t _frameCount = 0;
+    std::uint64_t _physicsStepCount = 0;
 };
 
 }  // namespace tuko::engine

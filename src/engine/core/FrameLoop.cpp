@@ -40,6 +40,7 @@ void FrameLoop::Step(float realDeltaSeconds)
     const int maxSteps = std::max(1, static_cast<int>(_clock._maxPhysicsCatchUp / step + 0.5f));
     for (int i = 0; i < maxSteps && _physicsAccumulator >= step; ++i) {
         _physicsAccumulator -= step;
+        ++_clock._physicsStepCount;
         RunPhase(FramePhase::PhysicsStep, step);
         _sequencer.ResumePhysicsStep();
     }

@@ -133,6 +133,8 @@ void Sequencer::Suspend(std::uint32_t index, std::coroutine_handle<> at, const W
         return;  // released as soon as the resume that stopped it returns
     }
     const Waiting entry{index, slot.generation};
+    // A wait begun during a frame is never over in that same frame (or physics step).
+    slot.suspendedAt = wait.kind == WaitKind::PhysicsStep ? _clock.PhysicsStepCount() : _clock.FrameCount();
     switch (wait.kind) {
     case WaitKind::Seconds:
         slot.wakeTime = _clock.Time() + wait.seconds;
@@ -204,11 +206,12 @@ void Sequencer::Release(std::uint32_t index)
     root.destroy();
 }
 
-void Sequencer::ResumeQueue(std::vector<Waiting>& queue, std::vector<Waiting>& scratch, bool frame)
+void Sequencer::ResumeQueue(std::vector<Waiting>& queue, Round round)
 {
-    scratch.clear();
-    std::swap(queue, scratch);  // whatever suspends from here on waits for the next round
-    for (const Waiting entry : scratch) {
+    _scratch.clear();
+    std::swap(queue, _scratch);  // whatever suspends from here on waits for the next round
+    const std::uint64_t now = round == Round::Physics ? _clock.PhysicsStepCount() : _clock.FrameCount();
+    for (const Waiting entry : _scratch) {
         const auto alive = [&] {
             const Slot& s = _slots[entry.slot];
             return s.inUse && s.generation == entry.generation && !s.executing && !s.stopRequested;
@@ -216,7 +219,11 @@ void Sequencer::ResumeQueue(std::vector<Waiting>& queue, std::vector<Waiting>& s
         if (!alive()) {
             continue;
         }
-        if (frame) {
+        if (round != Round::EndOfFrame && _slots[entry.slot].suspendedAt >= now) {
+            queue.push_back(entry);
+            continue;
+        }
+        if (round == Round::Frame) {
             const Slot& slot = _slots[entry.slot];
             bool ready = true;
             switch (slot.wait->kind) {
@@ -235,11 +242,11 @@ void Sequencer::ResumeQueue(std::vector<Waiting>& queue, std::vector<Waiting>& s
         }
         Resume(entry.slot);
     }
-    scratch.clear();
+    _scratch.clear();
 }
 
-void Sequencer::ResumePhysicsStep() { ResumeQueue(_physicsQueue, _scratch, false); }
-void Sequencer::ResumeFrame() { ResumeQueue(_frameQueue, _scratch, true); }
-void Sequencer::ResumeEndOfFrame() { ResumeQueue(_endOfFrameQueue, _scratch, false); }
+void Sequencer::ResumePhysicsStep() { ResumeQueue(_physicsQueue, Round::Physics); }
+void Sequencer::ResumeFrame() { ResumeQueue(_frameQueue, Round::Frame); }
+void Sequencer::ResumeEndOfFrame() { ResumeQueue(_endOfFrameQueue, Round::EndOfFrame); }
 
 }  // namespace tuko::engine

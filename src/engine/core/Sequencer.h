@@ -160,6 +160,7 @@ private:
         std::coroutine_handle<> resumePoint;  // innermost suspended coroutine
         const Wait* wait = nullptr;           // what it waits for (points into its frame)
         double wakeTime = 0.0;
+        std::uint64_t suspendedAt = 0;        // frame (or physics step) it began waiting in
         std::uint32_t generation = 1;
         bool inUse = false;
         bool executing = false;
@@ -175,7 +176,8 @@ private:
     void Stop(std::uint32_t slot, std::uint32_t generation);
     bool IsRunning(std::uint32_t slot, std::uint32_t generation) const;
     void Release(std::uint32_t slot);
-    void ResumeQueue(std::vector<Waiting>& queue, std::vector<Waiting>& scratch, bool frame);
+    enum class Round : std::uint8_t { Physics, Frame, EndOfFrame };
+    void ResumeQueue(std::vector<Waiting>& queue, Round round);
 
     const Clock& _clock;
     std::deque<Slot> _slots;  // deque: starting a sequence from a running one never moves slots

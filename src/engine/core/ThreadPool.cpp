@@ -1,6 +1,10 @@
 #include "engine/core/ThreadPool.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace tuko::engine {
 
@@ -40,6 +44,19 @@ void ThreadPool::WaitIdle()
     _idle.wait(lock, [this] { return _queue.empty() && _busy == 0; });
 }
 
+std::size_t ThreadPool::CancelPending()
+{
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        dropped.swap(_queue);
+        if (_busy == 0) {
+            _idle.notify_all();
+        }
+    }
+    return dropped.size();  // destroyed outside the lock: captures may do anything
+}
+
 void ThreadPool::Run()
 {
     std::unique_lock lock(_mutex);
@@ -52,7 +69,14 @@ void ThreadPool::Run()
         _queue.pop_front();
         ++_busy;
         lock.unlock();
-        work();
+        try {
+            work();
+        } catch (const std::exception& error) {
+            log::Error(std::string("a background work item failed: ") + error.what());
+        } catch (...) {
+            log::Error("a background work item failed");
+        }
+        work = nullptr;  // its captures go before the pool reports idle
         lock.lock();
         --_busy;
         if (_queue.empty() && _busy == 0) {

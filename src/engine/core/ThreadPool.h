@@ -11,7 +11,8 @@ namespace tuko::engine {
 
 // A few worker threads for long work items (the route search). Work runs in submission order
 // as workers free up. The destructor lets queued and running work finish, then joins: work
-// that could run long must watch its own stop flag.
+// that could run long must watch its own stop flag. At quit, CancelPending drops what has not
+// started yet. A work item that throws is logged and does not take the worker down.
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned workers = 2);
@@ -22,6 +23,8 @@ public:
     void Submit(std::function<void()> work);
     // Blocks until nothing is queued or running.
     void WaitIdle();
+    // Drops queued work that has not started; returns how many items were dropped.
+    std::size_t CancelPending();
     unsigned WorkerCount() const { return static_cast<unsigned>(_workers.size()); }
 
 private:
