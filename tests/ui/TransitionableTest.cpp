@@ -30,9 +30,9 @@ protected:
         return composite;
     }
 
+    Log log;  // outlives the scene: probes still log while they are destroyed
     engine::FrameLoop loop{1};
     engine::Scene scene{loop};
-    Log log;
 };
 
 enum class Call { Show, Hide, ShowInstant, HideInstant };

@@ -1,0 +1,143 @@
+#include "ui/UIScreen.h"
+
+#include "engine/scene/Node.h"
+#include "services/LanguageManager.h"
+#include "ui/ScreenParts.h"
+
+namespace tuko {
+
+const char* ToString(UIScreenId id)
+{
+    switch (id) {
+    case UIScreenId::None: return "None";
+    case UIScreenId::Title: return "Title";
+    case UIScreenId::Settings: return "Settings";
+    case UIScreenId::LevelSelect: return "LevelSelect";
+    case UIScreenId::Game: return "Game";
+    case UIScreenId::Pause: return "Pause";
+    case UIScreenId::Victory: return "Victory";
+    case UIScreenId::WorldSelect: return "WorldSelect";
+    case UIScreenId::Busy: return "Busy";
+    case UIScreenId::Tutorial: return "Tutorial";
+    case UIScreenId::Quit: return "Quit";
+    case UIScreenId::Dialog: return "Dialog";
+    case UIScreenId::Controls: return "Controls";
+    case UIScreenId::Story: return "Story";
+    }
+    return "?";
+}
+
+void UIScreen::OnCreate()
+{
+    TransitionableComposite::OnCreate();
+    _canvas = FindScreenCanvas(GetNode());
+    _raycaster = FindScreenHitTester(GetNode());
+    if (_canvas) {
+        _canvas->SetEnabled(false);
+    }
+    if (_raycaster) {
+        _raycaster->SetEnabled(false);
+    }
+    _textsDirty = true;
+}
+
+void UIScreen::OnStart()
+{
+    TransitionableComposite::OnStart();
+    if (LanguageManager* language = LanguageManager::Instance()) {
+        _languageToken = language->OnLanguageChanged.Subscribe([this] { OnLanguageChanged(); });
+    }
+}
+
+void UIScreen::OnDestroy()
+{
+    if (LanguageManager* language = LanguageManager::Instance(); language && _languageToken != 0) {
+        language->OnLanguageChanged.Unsubscribe(_languageToken);
+    }
+    _languageToken = 0;
+    TransitionableComposite::OnDestroy();
+}
+
+void UIScreen::OnLanguageChanged()
+{
+    if (State() != TransitionState::HideFinish) {
+        UpdateTexts();
+    } else {
+        _textsDirty = true;
+    }
+}
+
+void UIScreen::OnShowStarted()
+{
+    if (_textsDirty) {
+        _textsDirty = false;
+        UpdateTexts();
+    }
+    if (_canvas) {
+        _canvas->SetEnabled(true);
+    }
+    TransitionableComposite::OnShowStarted();
+}
+
+// Instant switches keep the same canvas and hit-tester rule as animated ones.
+void UIScreen::OnShowInstant()
+{
+    if (_textsDirty) {
+        _textsDirty = false;
+        UpdateTexts();
+    }
+    if (_canvas) {
+        _canvas->SetEnabled(true);
+    }
+    TransitionableComposite::OnShowInstant();
+}
+
+void UIScreen::OnHideInstant()
+{
+    if (_raycaster) {
+        _raycaster->SetEnabled(false);
+    }
+    TransitionableComposite::OnHideInstant();
+}
+
+void UIScreen::OnShowFinished()
+{
+    TransitionableComposite::OnShowFinished();
+    if (_raycaster) {
+        _raycaster->SetEnabled(true);
+    }
+}
+
+void UIScreen::OnHideStarted()
+{
+    if (_raycaster) {
+        _raycaster->SetEnabled(false);
+    }
+    TransitionableComposite::OnHideStarted();
+}
+
+void UIScreen::OnHideFinished()
+{
+    TransitionableComposite::OnHideFinished();
+    if (_canvas) {
+        _canvas->SetEnabled(false);
+    }
+}
+
+void UIScreen::FinishTransition()
+{
+    if (_blockTransitionFinish) {
+        return;
+    }
+    TransitionableComposite::FinishTransition();
+}
+
+void UIScreen::SetBlockTransitionFinish(bool value)
+{
+    _blockTransitionFinish = value;
+    if (!value && IsInTransition(State()) && activeTransitionCount == 0) {
+        FinishTransition();
+    }
+}
+
+}  // namespace tuko
