@@ -154,3 +154,99 @@ TEST(Scene, InstantiateDeepCopiesAndRemapsInternalReferences)
 
 }  // namespace
 }  // namespace tuko::engine
+
+namespace tuko::engine {
+namespace {
+
+TEST(Scene, ActivationFollowsTheHierarchyInOrder)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Log log;
+    Node& parent = scene.CreateNode("p");
+    Node& child = scene.CreateNode("c", &parent);
+    Node& off = scene.CreateNode("off", &parent);
+    off.SetActive(false);
+    parent.Add<Recorder>(&log, "p", false);
+    child.Add<Recorder>(&log, "c", false);
+    off.Add<Recorder>(&log, "off", false);
+    loop.Step(0.016f);
+    EXPECT_EQ(log, (Log{"p.create", "p.enable", "c.create", "c.enable", "off.create", "p.start", "c.start"}))
+        << "an inactive node's component is created but neither enabled nor started";
+    log.clear();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(log, (Log{"p.disable", "c.disable", "p.enable", "c.enable"}));
+    EXPECT_FALSE(off.ActiveInHierarchy()) << "its own flag still holds it off";
+    log.clear();
+    off.SetActive(true);
+    loop.Step(0.016f);
+    EXPECT_EQ(log, (Log{"off.enable", "off.start"}));
+    EXPECT_EQ(child.GetInParent<Recorder>(), child.Get<Recorder>());
+    EXPECT_EQ(scene.CreateNode("x", &child).GetInParent<Recorder>(), child.Get<Recorder>());
+}
+
+// Destroys things from inside its own update.
+struct Wrecker : Component {
+    Log* log;
+    Node* victim = nullptr;
+    explicit Wrecker(Log* l) : log(l) {}
+    void OnCreate() override { RequestUpdate(true); }
+    void OnUpdate(float) override
+    {
+        log->push_back("wreck");
+        if (victim) {
+            GetScene().DestroyImmediate(*victim);
+            victim = nullptr;
+            GetScene().Destroy(GetNode());
+        }
+    }
+    void OnDestroy() override { log->push_back("wrecker.destroy"); }
+};
+
+TEST(Scene, DestroyingFromAnUpdateIsSafe)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Log log;
+    Node& wrecker = scene.CreateNode("wrecker");
+    auto& w = wrecker.Add<Wrecker>(&log);
+    Node& victim = scene.CreateNode("victim");
+    scene.CreateNode("victimChild", &victim).Add<Recorder>(&log, "v");
+    std::vector<std::string> destroyed;
+    scene.NodeDestroying.Subscribe([&](Node& n) { destroyed.push_back(n.Name()); });
+    loop.Step(0.016f);
+    log.clear();
+    w.victim = &victim;
+    loop.Step(0.016f);
+    EXPECT_EQ(log, (Log{"wreck", "v.disable", "v.destroy", "wrecker.destroy"}))
+        << "the victim goes at once and misses its update; the wrecker finishes the frame";
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"victim", "victimChild", "wrecker"}));
+    EXPECT_EQ(scene.Find("wrecker"), nullptr);
+    loop.Step(0.016f);
+}
+
+TEST(Scene, TemplatesNeverRunAndTheirCopiesDo)
+{
+    FrameLoop loop;
+    Scene scene(loop);
+    Log log;
+    Node& board = scene.CreateNode("board");
+    Node& prototype = scene.CreateTemplate("Tile");
+    EXPECT_TRUE(prototype.ActiveSelf());
+    EXPECT_FALSE(prototype.ActiveInHierarchy());
+    scene.CreateNode("Model", &prototype).Add<Pointer>();
+    loop.Step(0.016f);
+    Node& copy = scene.Instantiate(prototype, &board);
+    EXPECT_EQ(copy.Name(), "Tile(Clone)");
+    EXPECT_EQ(copy.Parent(), &board);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    EXPECT_EQ(copy.Child(0).Name(), "Model") << "only the copied root is renamed";
+    EXPECT_NE(copy.GetInChildren<Pointer>(), nullptr);
+    EXPECT_EQ(prototype.GetInChildren<Pointer>(), nullptr) << "the template's parts are not active";
+    EXPECT_NE(prototype.GetInChildren<Pointer>(true), nullptr);
+    EXPECT_EQ(&scene.CreateTemplate("Other").Parent()->Name(), &prototype.Parent()->Name()) << "one holder";
+}
+
+}  // namespace
+}  // namespace tuko::engine
