@@ -15,6 +15,7 @@
 
 #include "BoardJson.h"
 #include "JsonReader.h"
+#include "LevelCommands.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "foundation/RandomSource.h"
@@ -34,6 +35,7 @@ constexpr int kMaxSide = 99;  // columns and rows: far beyond any island, small 
 const char* kUsage =
     "Usage: tuko-cli generate --seed TEXT --width W --height H --layout TEXT [options]\n"
     "       tuko-cli generate --params-json FILE|- [--no-shuffle] [--max-steps N]\n"
+    "       tuko-cli levels | validate | suggest | generate --level ID   (tuko-cli validate --help)\n"
     "       tuko-cli --help | --version\n"
     "\n"
     "Builds a level's board exactly as the game does and prints it as one JSON object.\n"
@@ -408,6 +410,9 @@ int main(int argc, char** argv)
         if (args[0] == "--version") {
             std::cout << "tuko-cli " TUKO_VERSION "\n";
             return kExitOk;
+        }
+        if (tuko::tools::IsLevelCommand(args)) {
+            return tuko::tools::RunLevelCommand(args, std::cout, std::cerr);
         }
         if (args[0] != "generate") {
             std::cerr << "tuko-cli: unknown command \"" << args[0] << "\" (try 'tuko-cli --help')\n";

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "board/GameTilePath.h"
+#include "engine/scene/Component.h"
+
+namespace tuko {
+
+namespace engine {
+class MeshRenderer;
+class Material;
+class ParticleSystem;
+class Node;
+}  // namespace engine
+
+// What the Animation effect needs from a clip player on the model: a component that also
+// implements this (looked up by dynamic_cast, so cloning can remap it as a plain component).
+class TileEffectClip {
+public:
+    virtual ~TileEffectClip() = default;
+    virtual bool IsPlaying() const = 0;
+    virtual void Play() = 0;
+    // Looping keeps the clip cycling; play-once lets the running cycle end by itself.
+    virtual void SetLooping(bool looping) = 0;
+};
+
+// Root of a tile model: the ground, the first waterway's water or an end piece's art. Only the
+// rotate target turns, never the root, so the model's collider and pooling stay untouched.
+class GameTileVariant : public engine::Cloneable<GameTileVariant> {
+public:
+    enum class EffectType : std::int32_t { None = 0, Animation = 1, Particles = 2, ColorPulse = 3 };
+
+    void SetRotateTarget(engine::Node* target) { _rotateTarget = target; }
+    engine::Node* RotateTarget() const { return _rotateTarget; }
+    void SetRotation(float angle);
+    float GetRotation() const { return _rotationAngle; }
+    // Marks a whole waterway's start and end pieces.
+    void SetEffectsActive(bool value);
+
+    GameTilePath* path = nullptr;
+    engine::Component* anim = nullptr;  // implements TileEffectClip
+    engine::ParticleSystem* ps = nullptr;
+    engine::MeshRenderer* pulseRenderer = nullptr;
+    std::shared_ptr<engine::Material> pulseMaterial;
+    EffectType effectType = EffectType::None;
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
+
+private:
+    engine::Node* _rotateTarget = nullptr;
+    std::shared_ptr<engine::Material> _origMat;
+    float _rotationAngle = 0.0f;
+};
+
+}  // namespace tuko
