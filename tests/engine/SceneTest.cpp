@@ -53,8 +53,8 @@ TEST(Scene, LifecycleOrder)
 TEST(Scene, DestroyIsDeferredToEndOfFrame)
 {
     FrameLoop loop;
+    Log log;  // before the scene: components write to it while the scene tears down
     Scene scene(loop);
-    Log log;
     Node& parent = scene.CreateNode("parent");
     Node& child = scene.CreateNode("child", &parent);
     child.Add<Recorder>(&log, "c", false);
@@ -88,8 +88,8 @@ TEST(Scene, WorldPoseFollowsParentAndReparentingKeepsIt)
 TEST(Scene, SiblingOrderAndLookups)
 {
     FrameLoop loop;
+    Log log;  // before the scene: components write to it while the scene tears down
     Scene scene(loop);
-    Log log;
     Node& root = scene.CreateNode("root");
     Node& a = scene.CreateNode("a", &root);
     scene.CreateNode("b", &root);
@@ -161,8 +161,8 @@ namespace {
 TEST(Scene, ActivationFollowsTheHierarchyInOrder)
 {
     FrameLoop loop;
+    Log log;  // before the scene: components write to it while the scene tears down
     Scene scene(loop);
-    Log log;
     Node& parent = scene.CreateNode("p");
     Node& child = scene.CreateNode("c", &parent);
     Node& off = scene.CreateNode("off", &parent);
@@ -207,13 +207,13 @@ struct Wrecker : Component {
 TEST(Scene, DestroyingFromAnUpdateIsSafe)
 {
     FrameLoop loop;
+    Log log;  // before the scene: components write to it while the scene tears down
+    std::vector<std::string> destroyed;
     Scene scene(loop);
-    Log log;
     Node& wrecker = scene.CreateNode("wrecker");
     auto& w = wrecker.Add<Wrecker>(&log);
     Node& victim = scene.CreateNode("victim");
     scene.CreateNode("victimChild", &victim).Add<Recorder>(&log, "v");
-    std::vector<std::string> destroyed;
     scene.NodeDestroying.Subscribe([&](Node& n) { destroyed.push_back(n.Name()); });
     loop.Step(0.016f);
     log.clear();
@@ -229,8 +229,8 @@ TEST(Scene, DestroyingFromAnUpdateIsSafe)
 TEST(Scene, TemplatesNeverRunAndTheirCopiesDo)
 {
     FrameLoop loop;
+    Log log;  // before the scene: components write to it while the scene tears down
     Scene scene(loop);
-    Log log;
     Node& board = scene.CreateNode("board");
     Node& prototype = scene.CreateTemplate("Tile");
     EXPECT_TRUE(prototype.ActiveSelf());

@@ -9,10 +9,18 @@
 #include "engine/tween/Tweens.h"
 
 // Counts every allocation in this test program; the test below only looks at the window it
-// cares about.
+// cares about. AddressSanitizer brings its own allocator, so the count is taken without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define TUKO_COUNT_ALLOCATIONS 0
+#else
+#define TUKO_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> g_allocations{0};
 }
+
+#if TUKO_COUNT_ALLOCATIONS
 
 void* operator new(std::size_t size)
 {
@@ -27,6 +35,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace tuko::engine {
 namespace {
@@ -84,7 +93,9 @@ TEST(SteadyState, FramesOfTweensAndSequencesAllocateNothing)
     for (int i = 0; i < 120; ++i) {
         loop.Step(1.0f / 60.0f);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    if (TUKO_COUNT_ALLOCATIONS) {
+        EXPECT_EQ(g_allocations.load() - before, 0);
+    }
     EXPECT_EQ(tweens.ActiveTweenCount(), 1000u);
     EXPECT_EQ(tweens.ActiveSequenceCount(), 250u);
     EXPECT_GT(callbacks, 250 * 8);
