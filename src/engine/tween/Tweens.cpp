@@ -672,7 +672,9 @@ bool Tweens::Render(TweenData& t, double played)
 void Tweens::Update(float deltaTime, float unscaledDeltaTime)
 {
     Busy busy(*this);
+    // Counted first: whatever the callbacks start now first moves next frame.
     const std::size_t tweens = _runningTweens.size();
+    const std::size_t sequences = _runningSequences.size();
     for (std::size_t i = 0; i < tweens; ++i) {
         const Ref ref = _runningTweens[i];
         const TweenData* t = Find(ref.slot, ref.generation);
@@ -680,7 +682,6 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime)
             AdvanceTween(ref.slot, t->unscaled ? unscaledDeltaTime : deltaTime);
         }
     }
-    const std::size_t sequences = _runningSequences.size();
     for (std::size_t i = 0; i < sequences; ++i) {
         const Ref ref = _runningSequences[i];
         if (const SequenceData* s = FindSequence(ref.slot, ref.generation)) {
