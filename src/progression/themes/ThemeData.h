@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "progression/themes/ThemeDecorationEntry.h"
+
+namespace tuko {
+
+class GameTileVariant;
+class GameTilePathVariant;
+
+namespace engine {
+class Material;
+class Node;
+struct PostProcessProfile;
+}  // namespace engine
+
+// A world's look: the tile and path models its boards are built from, the decorations scattered
+// on tiles, the sea's material and the colour grading.
+struct ThemeData {
+    std::string _id;
+    // Text id of the display name.
+    std::string _nameId;
+    // Indexed by TileVariant and TilePathVariant; the board keeps one pool per entry.
+    std::vector<GameTileVariant*> _tileVariants;
+    std::vector<GameTilePathVariant*> _tilePathVariants;
+    float _noDecorationWeight = 50.0f;
+    std::vector<ThemeDecorationEntry> _decorationEntries;
+    std::shared_ptr<engine::Material> _waterMaterial;
+    std::shared_ptr<const engine::PostProcessProfile> volumeProfile;
+    // Slot i becomes tile agent i; empty slots are skipped.
+    std::array<engine::Node*, 3> _agentTemplates{};
+
+    const std::string& Id() const { return _id; }
+    const std::string& NameId() const { return _nameId; }
+    const std::vector<GameTileVariant*>& TileVariants() const { return _tileVariants; }
+    const std::vector<GameTilePathVariant*>& TilePathVariants() const { return _tilePathVariants; }
+    float NoDecorationWeight() const { return _noDecorationWeight; }
+    const std::vector<ThemeDecorationEntry>& DecorationEntries() const { return _decorationEntries; }
+    const std::shared_ptr<engine::Material>& WaterMaterial() const { return _waterMaterial; }
+    const std::shared_ptr<const engine::PostProcessProfile>& VolumeProfile() const { return volumeProfile; }
+    const std::array<engine::Node*, 3>& AgentTemplates() const { return _agentTemplates; }
+};
+
+}  // namespace tuko

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "progression/themes/ThemeDecorationEntry.h"
+
+namespace tuko {
+
+class WorldStaticObject;
+
+namespace engine {
+class Node;
+}
+
+// What a drawn reward adds to a board.
+enum class ThemeRewardType : std::int32_t {
+    ExtraDecorations = 0,  // its entries join the theme's decorations for that board
+    WorldObjects = 1,      // its static objects stand on the rings around the island
+    WorldAgents = 2,       // its agents roam around the island
+    ParticleSystem = 3,    // its particle effect runs over the scene
+};
+
+struct ThemeRewardData {
+    std::string _id;
+    ThemeRewardType _type = ThemeRewardType::ExtraDecorations;
+    std::vector<ThemeDecorationEntry> _decorationEntries;
+    // Empty entries are skipped by the board.
+    std::vector<const WorldStaticObject*> _objects;
+    std::vector<engine::Node*> _agents;
+    // A template node carrying the particle effect; none when empty.
+    engine::Node* _particleSystem = nullptr;
+
+    const std::string& Id() const { return _id; }
+    ThemeRewardType Type() const { return _type; }
+    const std::vector<ThemeDecorationEntry>& DecorationEntries() const { return _decorationEntries; }
+    const std::vector<const WorldStaticObject*>& Objects() const { return _objects; }
+    const std::vector<engine::Node*>& Agents() const { return _agents; }
+    engine::Node* ParticleSystem() const { return _particleSystem; }
+};
+
+}  // namespace tuko
