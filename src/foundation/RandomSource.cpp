@@ -10,6 +10,8 @@ constexpr std::int32_t MBIG = 2147483647;
 constexpr std::int32_t MSEED = 161803398;
 
 std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t Add(std::int32_t a, std::int32_t b) { return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
+std::int32_t Sub(std::int32_t a, std::int32_t b) { return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
 
 // Decodes UTF-8 to UTF-16; malformed bytes become U+FFFD so that any text hashes.
 std::u16string Utf8ToUtf16(std::string_view text)
@@ -104,19 +106,21 @@ void RandomSource::Seed(std::int32_t seed)
     for (int i = 1; i < 55; ++i) {
         const int ii = (21 * i) % 55;
         _seedArray[ii] = mk;
-        mk = mj - mk;
+        mk = Sub(mj, mk);
         if (mk < 0) {
-            mk += MBIG;
+            mk = Add(mk, MBIG);
         }
         mj = _seedArray[ii];
     }
     for (int k = 1; k < 5; ++k) {
         for (int i = 1; i < 56; ++i) {
-            // Wrapping subtraction: both values lie in 0..MBIG, the difference cannot overflow.
-            _seedArray[i] -= _seedArray[1 + (i + 30) % 55];
-            if (_seedArray[i] < 0) {
-                _seedArray[i] += MBIG;
+            // Element 55 starts out negative, so the difference can leave the int range; the
+            // reference sequences rely on it wrapping.
+            std::int32_t v = Sub(_seedArray[i], _seedArray[1 + (i + 30) % 55]);
+            if (v < 0) {
+                v = Add(v, MBIG);
             }
+            _seedArray[i] = v;
         }
     }
     _inext = 0;
@@ -131,12 +135,12 @@ std::int32_t RandomSource::InternalSample()
     if (++_inextp >= 56) {
         _inextp = 1;
     }
-    std::int32_t r = _seedArray[_inext] - _seedArray[_inextp];
+    std::int32_t r = Sub(_seedArray[_inext], _seedArray[_inextp]);
     if (r == MBIG) {
         --r;
     }
     if (r < 0) {
-        r += MBIG;
+        r = Add(r, MBIG);
     }
     _seedArray[_inext] = r;
     return r;
