@@ -185,6 +185,16 @@ TEST(Generation, SameParametersSameBoardEveryTime)
     EXPECT_NE(a.Describe(), other.Describe());
 }
 
+TEST(Generation, SearchOnTheCallingThreadGivesTheWorkersBoard)
+{
+    ControllerHarness worker;
+    ControllerHarness inlineSearch;
+    inlineSearch.gc.SetSearchOnWorker(false);
+    ASSERT_TRUE(worker.Prepare(MediumLevel("paths agree")));
+    ASSERT_TRUE(inlineSearch.Prepare(MediumLevel("paths agree")));
+    EXPECT_EQ(worker.Describe(), inlineSearch.Describe());
+}
+
 TEST(Generation, UnshuffledBoardIsTheSolution)
 {
     ControllerHarness h;
