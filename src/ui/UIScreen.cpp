@@ -1,8 +1,9 @@
 #include "ui/UIScreen.h"
 
+#include "engine/canvas/AlphaGroup.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/scene/Node.h"
 #include "services/LanguageManager.h"
-#include "ui/ScreenParts.h"
 
 namespace tuko {
 
@@ -30,14 +31,15 @@ const char* ToString(UIScreenId id)
 void UIScreen::OnCreate()
 {
     TransitionableComposite::OnCreate();
-    _canvas = FindScreenCanvas(GetNode());
-    _raycaster = FindScreenHitTester(GetNode());
+    _canvas = GetNode().Get<engine::Canvas>();
+    _raycaster = GetNode().Get<engine::AlphaGroup>();
+    if (!_raycaster) {
+        _raycaster = &GetNode().Add<engine::AlphaGroup>();
+    }
     if (_canvas) {
         _canvas->SetEnabled(false);
     }
-    if (_raycaster) {
-        _raycaster->SetEnabled(false);
-    }
+    SetHitTesting(false);
     _textsDirty = true;
 }
 
@@ -57,6 +59,15 @@ void UIScreen::OnDestroy()
     _languageToken = 0;
     TransitionableComposite::OnDestroy();
 }
+
+void UIScreen::SetHitTesting(bool value)
+{
+    if (_raycaster) {
+        _raycaster->blocksRaycasts = value;
+    }
+}
+
+bool UIScreen::AcceptsPointers() const { return _raycaster && _raycaster->blocksRaycasts; }
 
 void UIScreen::OnLanguageChanged()
 {
@@ -94,25 +105,19 @@ void UIScreen::OnShowInstant()
 
 void UIScreen::OnHideInstant()
 {
-    if (_raycaster) {
-        _raycaster->SetEnabled(false);
-    }
+    SetHitTesting(false);
     TransitionableComposite::OnHideInstant();
 }
 
 void UIScreen::OnShowFinished()
 {
     TransitionableComposite::OnShowFinished();
-    if (_raycaster) {
-        _raycaster->SetEnabled(true);
-    }
+    SetHitTesting(true);
 }
 
 void UIScreen::OnHideStarted()
 {
-    if (_raycaster) {
-        _raycaster->SetEnabled(false);
-    }
+    SetHitTesting(false);
     TransitionableComposite::OnHideStarted();
 }
 

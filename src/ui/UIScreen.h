@@ -6,8 +6,13 @@
 
 namespace tuko {
 
-// Base of every screen: a composite of the screen's widgets whose canvas draws from its show
-// start to its hide finish and whose hit tester takes pointers only while it is fully shown.
+namespace engine {
+class AlphaGroup;
+class Canvas;
+}  // namespace engine
+
+// Base of every screen: a composite of the screen's widgets whose canvas (on the screen's node)
+// draws from its show start to its hide finish and which takes pointers only while fully shown.
 // Texts refresh lazily: a language change while hidden waits for the next show.
 class UIScreen : public TransitionableComposite {
 public:
@@ -33,8 +38,9 @@ public:
 
     void FinishTransition() override;
 
-    engine::Component* Canvas() const { return _canvas; }
-    engine::Component* HitTester() const { return _raycaster; }
+    engine::Canvas* Canvas() const { return _canvas; }
+    // Pointer hits reach the screen's widgets only while this is on.
+    bool AcceptsPointers() const;
 
 protected:
     void OnCreate() override;
@@ -50,8 +56,12 @@ protected:
     void OnLanguageChanged();
 
 private:
-    engine::Component* _canvas = nullptr;
-    engine::Component* _raycaster = nullptr;
+    void SetHitTesting(bool value);
+
+    engine::Canvas* _canvas = nullptr;
+    // The screen's hit switch: an alpha group on the screen's node that lets pointers through
+    // while the screen is not fully shown.
+    engine::AlphaGroup* _raycaster = nullptr;
     bool _blockTransitionFinish = false;
     bool _textsDirty = true;
     engine::Event<>::Token _languageToken = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/canvas/PointerDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
@@ -24,6 +25,9 @@ void UIScreenManager::OnStart()
 {
     // Sized once so the big show/hide waves of board and hub tiles never grow the pools in play.
     GetScene().Service<engine::Tweens>().SetCapacity(500, 250);
+    if (!eventSystem) {
+        eventSystem = &GetScene().Service<engine::PointerDispatcher>();
+    }
 
     // Screens are hidden by their canvas, never by deactivating their node.
     for (UIScreen* screen : GetNode().GetAllInChildren<UIScreen>(false)) {

@@ -17,7 +17,8 @@ namespace tuko {
 
 namespace engine {
 class IPlatform;
-}
+class PointerDispatcher;
+}  // namespace engine
 
 // Owns the screens. Requests only queue; once per frame the manager works the queue off in
 // order, answers the back key, and keeps pointer input off while any screen is in transition
@@ -25,9 +26,9 @@ class IPlatform;
 // in which the old one finishes hiding. Every hide saves the preference store.
 class UIScreenManager : public SceneSingleton<UIScreenManager> {
 public:
-    // Set before the first frame: the pointer dispatcher switched by the blocks, and the
-    // platform whose back key the manager answers (either may be missing in tests and tools).
-    engine::Component* eventSystem = nullptr;
+    // Set before the first frame: the pointer dispatcher switched by the blocks (the scene's
+    // own when left empty), and the platform whose back key the manager answers (none: no key).
+    engine::PointerDispatcher* eventSystem = nullptr;
     engine::IPlatform* platform = nullptr;
 
     void Show(UIScreenId screenId);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/PointerDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -45,9 +47,6 @@ private:
     UIScreenId _id;
 };
 
-// Stands in for the pointer dispatcher: only its enabled flag matters.
-class Dispatcher : public engine::Component {};
-
 class UIScreenManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,7 +54,7 @@ protected:
         GameConfig::UseInMemory();
         scene.CreateNode("Language").Add<LanguageManager>([] { return std::string("English"); });
         engine::Node& root = scene.CreateNode("Screens");
-        dispatcher = &scene.CreateNode("Input").Add<Dispatcher>();
+        dispatcher = &scene.Service<engine::PointerDispatcher>();
         controls = &AddScreen(root, SID::Controls, false);
         title = &AddScreen(root, SID::Title, false);
         settings = &AddScreen(root, SID::Settings, false);
@@ -66,8 +65,7 @@ protected:
         title->onBack = [this] { manager->Show(SID::Quit); };
         quit->backGoesToPrevious = false;
         manager = &root.Add<UIScreenManager>();
-        manager->eventSystem = dispatcher;
-        manager->platform = &platform;
+                manager->platform = &platform;
         manager->ScreenEvent.Subscribe([this](UIScreenEventData e) { events.push_back(e); });
     }
     void TearDown() override { GameConfig::UseInMemory(); }
@@ -76,6 +74,7 @@ protected:
     TestScreen& AddScreen(engine::Node& root, SID id, bool popup, bool animated = true)
     {
         engine::Node& node = scene.CreateNode(ToString(id), &root);
+        node.Add<engine::Canvas>();
         auto& screen = node.Add<TestScreen>(id, popup);
         if (animated) {
             auto& child = scene.CreateNode("Child", &node).Add<TransitionProbe>(ToString(id), log);
@@ -108,7 +107,7 @@ protected:
     engine::FrameLoop loop{1};
     engine::Scene scene{loop};
     engine::HeadlessPlatform platform;
-    Dispatcher* dispatcher = nullptr;
+    engine::PointerDispatcher* dispatcher = nullptr;
     UIScreenManager* manager = nullptr;
     TestScreen *controls = nullptr, *title = nullptr, *settings = nullptr, *quit = nullptr, *pause = nullptr,
                *game = nullptr;
@@ -335,6 +334,30 @@ TEST_F(UIScreenManagerTest, AppearanceIsDrivenByTheScreenStates)
     EXPECT_EQ(seen, (std::vector<std::string>{"active Controls", "Controls ShowStart", "active Title", "Title ShowStart",
                         "Controls ShowFinish", "Title ShowFinish", "Title HideStart", "inactive Title",
                         "Title HideFinish"}));
+}
+
+TEST_F(UIScreenManagerTest, CanvasDrawsThroughTheTransitionsAndPointersOnlyWhenFullyShown)
+{
+    EXPECT_FALSE(title->Canvas()->Enabled());
+    Frame();
+    EXPECT_TRUE(title->Canvas()->Enabled());
+    EXPECT_FALSE(title->AcceptsPointers());
+    Finish(*title);
+    EXPECT_TRUE(title->AcceptsPointers());
+    manager->Hide(SID::Title);
+    Frame();
+    EXPECT_TRUE(title->Canvas()->Enabled());
+    EXPECT_FALSE(title->AcceptsPointers());
+    Finish(*title);
+    EXPECT_FALSE(title->Canvas()->Enabled());
+
+    // Switched directly, the same rule holds.
+    title->ShowInstant();
+    EXPECT_TRUE(title->Canvas()->Enabled());
+    EXPECT_TRUE(title->AcceptsPointers());
+    title->HideInstant();
+    EXPECT_FALSE(title->Canvas()->Enabled());
+    EXPECT_FALSE(title->AcceptsPointers());
 }
 
 TEST_F(UIScreenManagerTest, HoldingTheFinishKeepsAHideOpenUntilReleased)
