@@ -12,7 +12,7 @@ public:
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
     bool shadows = true;
-    float shadowStrength = 0.55f;  // 1 = black shadows; gentle by default
+    float shadowStrength = 0.65f;  // 1 = black shadows; gentle by default
 
     glm::vec3 Direction() const;
 

@@ -680,6 +680,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Directiona
     case CameraClear::Sky:
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(_sky.id);
         _bound = &_sky;

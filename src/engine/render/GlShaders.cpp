@@ -120,7 +120,10 @@ void main()
                                   : smoothstep(-0.15, 0.75, ndl);
     diffuse *= mix(1.0 - uShadowStrength, 1.0, shadow);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse * 0.72);
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse * 0.62);
+    // A soft shoulder: bright sunlit colours roll off instead of clipping to white.
+    vec3 over = max(color - 0.7, 0.0);
+    color = min(color, vec3(0.7)) + over / (1.0 + over / 0.3);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
     color += uSkyTop * rim * 0.10;
 #endif

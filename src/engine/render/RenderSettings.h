@@ -20,8 +20,8 @@ struct RenderSettings {
     glm::ivec2 screenSize{540, 960};
 
     // Soft hemispheric ambient: sky from above, ground bounce from below.
-    glm::vec3 ambientSky{0.55f, 0.62f, 0.75f};
-    glm::vec3 ambientGround{0.42f, 0.38f, 0.34f};
+    glm::vec3 ambientSky{0.46f, 0.51f, 0.60f};
+    glm::vec3 ambientGround{0.36f, 0.33f, 0.30f};
 
     bool shadowsEnabled = true;   // the battery saver turns this off
     float shadowDistance = 40.0f; // shadows are drawn this far from the camera

@@ -9,7 +9,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <hb-ft.h>
 #include <hb.h>
 
 #include "engine/core/Log.h"
@@ -94,10 +93,14 @@ struct TextEngine::Impl {
         face.lineGap = std::max(0.0f, static_cast<float>(face.ft->height) / face.unitsPerEm - face.ascender - face.descender);
         FT_Set_Pixel_Sizes(face.ft, 0, 64);
         face.currentPixels = 64;
-        face.hb = hb_ft_font_create_referenced(face.ft);
-        // Shape in font units: advances then scale to any size without shaping again.
+        // HarfBuzz reads the file itself and shapes in font units: advances then scale to
+        // any size without shaping again. FreeType only rasterizes.
+        hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+        hb_face_t* hbFace = hb_face_create(blob, 0);
+        face.hb = hb_font_create(hbFace);
+        hb_face_destroy(hbFace);
+        hb_blob_destroy(blob);
         hb_font_set_scale(face.hb, static_cast<int>(face.unitsPerEm), static_cast<int>(face.unitsPerEm));
-        hb_ft_font_set_load_flags(face.hb, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
         return true;
     }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/Platform.h"
+
+namespace tuko::app {
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::string screenshot;          // PNG path
+    int frames = 60;                 // for --screenshot and --headless
+    bool framesGiven = false;
+    bool benchRender = false;
+    std::optional<engine::SafeAreaInsets> safeArea;
+    std::string sandbox;             // empty: the default scene
+    std::string fontFile;
+    std::optional<glm::ivec2> windowSize;
+};
+
+// False with a one-line reason for anything it does not understand.
+bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string UsageText();
+
+}  // namespace tuko::app

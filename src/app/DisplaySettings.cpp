@@ -1,0 +1,23 @@
+#include "app/DisplaySettings.h"
+
+#include "engine/core/FrameLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSettings.h"
+
+namespace tuko::app {
+
+void DisplaySettings::SetTargetFrameRate(int framesPerSecond) { _loop.SetTargetFrameRate(framesPerSecond); }
+void DisplaySettings::SetShadows(bool enabled) { _render.shadowsEnabled = enabled; }
+
+ScreenSize DisplaySettings::GetScreenSize() const
+{
+    const glm::ivec2 size = _platform.ScreenSize();
+    return {size.x, size.y};
+}
+
+void DisplaySettings::SetResolution(int width, int height, bool fullscreen, int refreshRate)
+{
+    _platform.SetResolution(width, height, fullscreen, refreshRate);
+}
+
+}  // namespace tuko::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tuko::engine {
+class FrameLoop;
+class IPlatform;
+class Scene;
+}  // namespace tuko::engine
+
+namespace tuko::app {
+
+// What a sandbox gets to build its scene with.
+struct SandboxContext {
+    engine::Scene& scene;
+    engine::FrameLoop& loop;
+    engine::IPlatform& platform;
+};
+
+using SandboxBuilder = void (*)(SandboxContext&);
+
+// Test scenes picked with --sandbox NAME. A sandbox is one .cpp in src/app/sandbox/ that
+// registers itself:
+//
+//   TUKO_SANDBOX(physics, "props falling onto the island") { ...build ctx.scene... }
+class SandboxRegistry {
+public:
+    struct Entry {
+        std::string name;
+        std::string description;
+        SandboxBuilder build;
+    };
+
+    static SandboxRegistry& Instance();
+    void Register(std::string name, std::string description, SandboxBuilder build);
+    const Entry* Find(const std::string& name) const;
+    const std::vector<Entry>& Entries() const { return _entries; }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+struct SandboxRegistration {
+    SandboxRegistration(const char* name, const char* description, SandboxBuilder build)
+    {
+        SandboxRegistry::Instance().Register(name, description, build);
+    }
+};
+
+}  // namespace tuko::app
+
+#define TUKO_SANDBOX(name, description)                                                                          \
+    static void TukoSandbox_##name(::tuko::app::SandboxContext& ctx);                                          \
+    static const ::tuko::app::SandboxRegistration tukoSandboxRegistration_##name(#name, description, &TukoSandbox_##name); \
+    static void TukoSandbox_##name([[maybe_unused]] ::tuko::app::SandboxContext& ctx)
