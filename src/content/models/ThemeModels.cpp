@@ -1,0 +1,253 @@
+#include "content/models/ThemeModels.h"
+
+#include <vector>
+
+#include "content/models/DecorationMeshes.h"
+#include "content/models/MeshParts.h"
+#include "content/models/TileMeshes.h"
+#include "engine/render/MeshBuilder.h"
+
+namespace tuko::models {
+
+namespace {
+
+namespace MB = engine::MeshBuilder;
+
+constexpr int CurveSegments = 24;
+// Bridges: the second waterway arches over the first, the third over everything.
+constexpr float BridgeHill = 0.6f;
+constexpr float HighBridgeHill = 0.9f;
+
+QuadraticBezierCurve CurveOf(const WaterPieceSpec& spec)
+{
+    // The same construction the water piece makes at run time, at unit scale.
+    const auto rot = [](float degrees, glm::vec3 v) {
+        const float a = glm::radians(degrees);
+        return glm::vec3(v.z * std::sin(a) + v.x * std::cos(a), v.y, v.z * std::cos(a) - v.x * std::sin(a));
+    };
+    const float r = 0.8660254f + spec.offset;
+    const glm::vec3 p0 = rot(60.0f * static_cast<float>(spec.startDirection), {0.0f, 0.0f, r});
+    const glm::vec3 p2 = rot(60.0f * static_cast<float>(spec.targetDirection), {0.0f, 0.0f, r});
+    const int d = spec.targetDirection - spec.startDirection;
+    glm::vec3 p1(0.0f, spec.hillHeight, 0.0f);
+    if (d != 3) {
+        const float a = d == 5   ? -30.0f
+                        : d == 4 ? static_cast<float>(spec.targetDirection + 1) * 60.0f
+                        : d == 1 ? 30.0f
+                                 : static_cast<float>(spec.startDirection + 1) * 60.0f;
+        p1 = rot(a, {0.0f, 0.0f, r * spec.angle}) + glm::vec3(0.0f, spec.hillHeight, 0.0f);
+    }
+    return {p0, p1, p2};
+}
+
+std::vector<glm::vec2> Flat(const std::vector<glm::vec3>& points)
+{
+    std::vector<glm::vec2> flat;
+    for (const glm::vec3& p : points) {
+        flat.emplace_back(p.x, p.z);
+    }
+    return flat;
+}
+
+WaterPieceSpec Piece(int waterway, int target, float hill = 0.0f)
+{
+    WaterPieceSpec spec;
+    spec.noPath = false;
+    spec.pathIndex = waterway - 1;
+    spec.startDirection = 0;
+    spec.targetDirection = target;
+    spec.hillHeight = hill;
+    return spec;
+}
+
+// End pieces open on side 0: the water piece runs in from side 0 to the pool and back, so the
+// creature that starts there swims out and the one that arrives turns in the pool.
+WaterPieceSpec EndPiece(int waterway)
+{
+    WaterPieceSpec spec = Piece(waterway, 0);
+    spec.angle = 0.0f;
+    return spec;
+}
+
+std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh) { return std::make_shared<engine::Mesh>(std::move(mesh)); }
+
+constexpr glm::vec2 PoolCentre{0.0f, 0.3f};
+
+ModelSpec GroundTile(const ThemeLook& look, const std::string& name, int lookOffset)
+{
+    ModelSpec spec;
+    spec.name = name;
+    GroundStyle style;
+    style.locked = lookOffset == 1;
+    style.look = lookOffset;
+    spec.body = Share(GroundMesh(look.palette, style, {}));
+    return spec;
+}
+
+ModelSpec CutChannelTile(const ThemeLook& look, const std::string& name, int lookOffset, int target)
+{
+    ModelSpec spec;
+    spec.name = name;
+    spec.waterway = 1;
+    spec.path = Piece(1, target);
+    const QuadraticBezierCurve curve = CurveOf(spec.path);
+    GroundStyle style;
+    style.locked = lookOffset == 1;
+    style.look = lookOffset;
+    Carve carve;
+    carve.line = Flat(SampleCurve(curve, CurveSegments, false));
+    spec.body = Share(GroundMesh(look.palette, style, {carve}));
+    spec.water = Share(WaterStrip(SampleCurve(curve, CurveSegments, true), 2.0f * ChannelHalfWidth + 0.02f, CutWaterY,
+                                  WaterwayColor(1)));
+    return spec;
+}
+
+// A spring (start) or a pond (end) at the pool, joined to side 0.
+ModelSpec EndTile(const ThemeLook& look, const std::string& name, int waterway, bool start)
+{
+    ModelSpec spec;
+    spec.name = name;
+    spec.waterway = waterway;
+    spec.path = EndPiece(waterway);
+    spec.effect = start ? ModelEffect::Particles : ModelEffect::ColorPulse;
+    const float poolRadius = start ? 0.24f : 0.33f;
+    const std::vector<glm::vec3> channel = {{PoolCentre.x, 0.0f, PoolCentre.y}, {0.0f, 0.0f, 0.8660254f}};
+    std::vector<glm::vec3> channelTrimmed = {{0.0f, 0.0f, PoolCentre.y + poolRadius * 0.5f}, {0.0f, 0.0f, TileApothem * 0.999f}};
+
+    MeshParts body;
+    MeshParts water;
+    if (waterway == 1) {
+        Carve pool;
+        pool.line = {PoolCentre};
+        pool.bedHalfWidth = poolRadius;
+        pool.bankHalfWidth = poolRadius + 0.08f;
+        Carve run;
+        run.line = Flat(channel);
+        body.Add(GroundMesh(look.palette, {}, {pool, run}));
+        water.Add(WaterDisc(PoolCentre, poolRadius + 0.01f, CutWaterY, WaterwayColor(1)));
+        water.Add(WaterStrip(channelTrimmed, 2.0f * ChannelHalfWidth + 0.02f, CutWaterY, WaterwayColor(1)));
+    } else {
+        body.Add(GroundMesh(look.palette, {}, {}));
+        // A raised basin in the channel's own build, so the end art matches its waterway.
+        const bool wood = waterway == 3;
+        const glm::vec4 rim = wood ? look.palette.trunk * glm::vec4(1.15f, 1.1f, 1.05f, 1.0f) : Rgb(0xf1ede4);
+        body.Add(MB::Lathe({{poolRadius + 0.07f, 0.0f}, {poolRadius + 0.06f, 0.08f}, {poolRadius + 0.01f, 0.09f},
+                            {poolRadius, 0.01f}},
+                           wood ? 8 : 12, rim, wood),
+                 At({PoolCentre.x, 0.0f, PoolCentre.y}));
+        body.Add(RaisedChannel(channelTrimmed, waterway, look.palette, false));
+        water.Add(WaterDisc(PoolCentre, poolRadius, RaisedWaterY + 0.01f, WaterwayColor(waterway)));
+        water.Add(WaterStrip(channelTrimmed, 2.0f * ChannelHalfWidth, RaisedWaterY, WaterwayColor(waterway)));
+    }
+    if (start) {
+        // The spring: rocks around a bubbling source.
+        body.Add(RockCluster(look.palette, 5, poolRadius + 0.06f, 17u + static_cast<unsigned>(waterway)),
+                 At({PoolCentre.x, 0.0f, PoolCentre.y}, 30.0f));
+        water.Add(MB::Lathe({{0.07f, 0.0f}, {0.04f, 0.09f}, {0.0f, 0.13f}}, 8, WaterwayGlowColor(waterway), false),
+                  At({PoolCentre.x, waterway == 1 ? CutWaterY : RaisedWaterY, PoolCentre.y}));
+    } else {
+        // The pond: reeds at the rim, lily pads on the water.
+        body.Add(Reeds(look.palette), At({PoolCentre.x - poolRadius - 0.02f, 0.0f, PoolCentre.y - 0.08f}));
+        body.Add(Reeds(look.palette), At({PoolCentre.x + poolRadius * 0.8f, 0.0f, PoolCentre.y - 0.22f}, 80.0f, glm::vec3(0.8f)));
+        water.Add(LilyPads(look.palette),
+                  At({PoolCentre.x + 0.08f, (waterway == 1 ? CutWaterY : RaisedWaterY) + 0.005f, PoolCentre.y - 0.06f}));
+    }
+    spec.body = Share(body.Build());
+    spec.water = Share(water.Build());
+    return spec;
+}
+
+ModelSpec RaisedPath(const ThemeLook& look, const std::string& name, int waterway, int target, float hill)
+{
+    ModelSpec spec;
+    spec.name = name;
+    spec.waterway = waterway;
+    spec.path = Piece(waterway, target, hill);
+    const QuadraticBezierCurve curve = CurveOf(spec.path);
+    const std::vector<glm::vec3> points = SampleCurve(curve, CurveSegments, true);
+    spec.body = Share(RaisedChannel(points, waterway, look.palette, hill > 0.0f));
+    spec.water = Share(WaterStrip(points, 2.0f * ChannelHalfWidth, RaisedWaterY, WaterwayColor(waterway)));
+    return spec;
+}
+
+std::shared_ptr<engine::Material> LitMaterial(const std::string& name, glm::vec4 color = glm::vec4(1.0f))
+{
+    return std::make_shared<engine::Material>(name, engine::ShaderKind::Lit, color);
+}
+
+}  // namespace
+
+ThemeModelSet::ThemeModelSet(const ThemeLook& look) : _look(look)
+{
+    static const char* Looks[5] = {"", "_Locked", "_Variant1", "_Variant2", "_Variant3"};
+    for (int o = 0; o < 5; ++o) {
+        _tiles[static_cast<std::size_t>(o)] = GroundTile(look, std::string("Empty") + Looks[o], o);
+        _tiles[static_cast<std::size_t>(5 + o)] = CutChannelTile(look, std::string("Path1_Straight") + Looks[o], o, 3);
+        _tiles[static_cast<std::size_t>(10 + o)] = CutChannelTile(look, std::string("Path1_Curve") + Looks[o], o, 4);
+        _tiles[static_cast<std::size_t>(15 + o)] = CutChannelTile(look, std::string("Path1_Turn") + Looks[o], o, 5);
+    }
+    _tiles[20] = EndTile(look, "Path1_Start", 1, true);
+    _tiles[21] = EndTile(look, "Path1_End", 1, false);
+    _tiles[22] = EndTile(look, "Path2_Start", 2, true);
+    _tiles[23] = EndTile(look, "Path2_End", 2, false);
+    _tiles[24] = EndTile(look, "Path3_Start", 3, true);
+    _tiles[25] = EndTile(look, "Path3_End", 3, false);
+
+    _paths[0] = RaisedPath(look, "Path2_Straight", 2, 3, 0.0f);
+    _paths[1] = RaisedPath(look, "Path2_StraightOverLeftStraight", 2, 3, BridgeHill);
+    _paths[2] = RaisedPath(look, "Path2_StraightOverRightStraight", 2, 3, BridgeHill);
+    _paths[3] = RaisedPath(look, "Path2_StraightOverCurved", 2, 3, BridgeHill);
+    _paths[4] = RaisedPath(look, "Path2_Curve", 2, 4, 0.0f);
+    _paths[5] = RaisedPath(look, "Path2_CurveOverStraight", 2, 4, BridgeHill);
+    _paths[6] = RaisedPath(look, "Path2_CurveLeftOverCurved", 2, 4, BridgeHill);
+    _paths[7] = RaisedPath(look, "Path2_CurveRightOverCurved", 2, 4, BridgeHill);
+    _paths[8] = RaisedPath(look, "Path2_Turn", 2, 5, 0.0f);
+    _paths[9] = RaisedPath(look, "Path3_Straight", 3, 3, 0.0f);
+    _paths[10] = RaisedPath(look, "Path3_StraightHill", 3, 3, HighBridgeHill);
+    _paths[11] = RaisedPath(look, "Path3_Curve", 3, 4, 0.0f);
+    _paths[12] = RaisedPath(look, "Path3_CurveHill", 3, 4, HighBridgeHill);
+    _paths[13] = RaisedPath(look, "Path3_Turn", 3, 5, 0.0f);
+
+    _materials.lit = LitMaterial("Models_" + look.id);
+    for (int w = 0; w < 3; ++w) {
+        auto water = LitMaterial("Waterway" + std::to_string(w + 1) + "_" + look.id);
+        water->receiveShadows = true;
+        _materials.water[static_cast<std::size_t>(w)] = water;
+        auto glow = std::make_shared<engine::Material>("WaterwayGlow" + std::to_string(w + 1) + "_" + look.id,
+                                                       engine::ShaderKind::Unlit, glm::vec4(1.15f, 1.15f, 1.15f, 1.0f));
+        _materials.glow[static_cast<std::size_t>(w)] = glow;
+    }
+    _materials.sea = MakeSeaMaterial(look);
+}
+
+std::shared_ptr<engine::Mesh> ThemeModelSet::Decoration(const std::string& model, int size) const
+{
+    std::lock_guard lock(_cacheLock);
+    auto& slot = _decorations[{model, size}];
+    if (!slot) {
+        slot = Share(DecorationMesh(model, size, _look.palette));
+    }
+    return slot;
+}
+
+std::shared_ptr<engine::Mesh> ThemeModelSet::WorldObject(const std::string& model) const
+{
+    std::lock_guard lock(_cacheLock);
+    auto& slot = _objects[model];
+    if (!slot) {
+        slot = Share(WorldObjectMesh(model, _look.palette));
+    }
+    return slot;
+}
+
+std::shared_ptr<engine::Mesh> ThemeModelSet::Creature(const std::string& model) const
+{
+    std::lock_guard lock(_cacheLock);
+    auto& slot = _creatures[model];
+    if (!slot) {
+        slot = Share(CreatureMesh(model, _look.palette));
+    }
+    return slot;
+}
+
+}  // namespace tuko::models

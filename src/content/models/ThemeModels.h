@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "content/themes/ThemeLook.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace tuko::models {
+
+// The authored fields of a model's water piece.
+struct WaterPieceSpec {
+    bool noPath = true;
+    int pathIndex = 0;
+    int startDirection = 0;
+    int targetDirection = 3;
+    float offset = 0.0f;
+    float hillHeight = 0.0f;
+    float angle = 0.0f;
+};
+
+enum class ModelEffect { None, ColorPulse, Particles };
+
+// One tile or path model, ready to be put together as a template: meshes, its water piece and
+// the effect that marks a whole waterway.
+struct ModelSpec {
+    std::string name;
+    WaterPieceSpec path;
+    std::shared_ptr<engine::Mesh> body;   // ground, channels and art
+    std::shared_ptr<engine::Mesh> water;  // the water surface (shows the pulse on end pieces)
+    int waterway = 0;                     // 1..3, 0 for dry ground
+    ModelEffect effect = ModelEffect::None;
+};
+
+struct ThemeMaterials {
+    std::shared_ptr<engine::Material> lit;                  // vertex-coloured models
+    std::array<std::shared_ptr<engine::Material>, 3> water;  // per waterway
+    std::array<std::shared_ptr<engine::Material>, 3> glow;   // a whole waterway's end pieces
+    std::shared_ptr<engine::Material> sea;
+};
+
+// Everything a theme's boards are built from, made once per theme and shared by every board
+// (the board pools instances of templates built from these).
+class ThemeModelSet {
+public:
+    explicit ThemeModelSet(const ThemeLook& look);
+
+    const ThemeLook& Look() const { return _look; }
+    // Indexed by TileVariant (26) and TilePathVariant (14).
+    const std::array<ModelSpec, 26>& Tiles() const { return _tiles; }
+    const std::array<ModelSpec, 14>& Paths() const { return _paths; }
+    const ThemeMaterials& Materials() const { return _materials; }
+
+    // Built on first use and kept.
+    std::shared_ptr<engine::Mesh> Decoration(const std::string& model, int size) const;
+    std::shared_ptr<engine::Mesh> WorldObject(const std::string& model) const;
+    std::shared_ptr<engine::Mesh> Creature(const std::string& model) const;
+
+private:
+    ThemeLook _look;
+    std::array<ModelSpec, 26> _tiles;
+    std::array<ModelSpec, 14> _paths;
+    ThemeMaterials _materials;
+    mutable std::mutex _cacheLock;
+    mutable std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> _decorations;
+    mutable std::map<std::string, std::shared_ptr<engine::Mesh>> _objects;
+    mutable std::map<std::string, std::shared_ptr<engine::Mesh>> _creatures;
+};
+
+}  // namespace tuko::models

@@ -1,0 +1,331 @@
+#include "progression/themes/ThemeLibrary.h"
+
+#include "board/GameTileDecoration.h"
+#include "board/GameTilePath.h"
+#include "board/GameTilePathVariant.h"
+#include "board/GameTileVariant.h"
+#include "content/themes/ThemeLook.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "progression/themes/WorldStaticObject.h"
+
+namespace tuko {
+
+namespace {
+
+using models::ModelEffect;
+using models::ModelSpec;
+
+void SetPath(GameTilePath& path, const models::WaterPieceSpec& spec)
+{
+    path._noPath = spec.noPath;
+    path.Set(spec.pathIndex, spec.startDirection, spec.targetDirection, spec.offset, spec.hillHeight, spec.angle);
+}
+
+engine::MeshRenderer& AddRenderer(engine::Node& node, std::shared_ptr<engine::Mesh> mesh,
+                                  std::shared_ptr<engine::Material> material)
+{
+    return node.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+// Sparkles rising from a spring while its waterway is whole.
+void AddSpringSparkles(engine::Scene& scene, engine::Node& parent, int waterway, GameTileVariant& variant)
+{
+    engine::Node& node = scene.CreateNode("Sparkles", &parent);
+    node.SetLocalPosition({0.0f, 0.05f, 0.3f});
+    auto& ps = node.Add<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.looping = true;
+    ps.rateOverTime = 14.0f;
+    ps.startLifetime = {0.6f, 1.1f};
+    ps.startSpeed = {0.5f, 0.9f};
+    ps.startSize = {0.05f, 0.09f};
+    ps.coneAngle = 18.0f;
+    ps.radius = 0.08f;
+    ps.gravity = 0.08f;
+    ps.startColorA = WaterwayGlowColor(waterway);
+    ps.startColorB = glm::vec4(1.0f);
+    ps.endSize = 0.3f;
+    ps.blend = engine::BlendMode::Additive;
+    variant.ps = &ps;
+    variant.effectType = GameTileVariant::EffectType::Particles;
+}
+
+// The scene-wide effect of a ParticleSystem reward, spread over the island.
+void ConfigureAmbient(engine::ParticleSystem& ps, const std::string& effect)
+{
+    ps.playOnAwake = false;
+    ps.looping = true;
+    ps.shape = engine::ParticleShape::Box;
+    ps.boxSize = {16.0f, 0.5f, 16.0f};
+    ps.simulationSpace = engine::SimulationSpace::World;
+    ps.maxParticles = 300;
+    ps.fadeOut = 0.4f;
+    ps.endSize = 1.0f;
+    if (effect == "snow") {
+        ps.rateOverTime = 40.0f;
+        ps.startLifetime = {5.0f, 8.0f};
+        ps.startSpeed = {0.0f, 0.1f};
+        ps.startSize = {0.06f, 0.12f};
+        ps.gravity = 0.03f;
+        ps.drag = 0.6f;
+        ps.startColorA = glm::vec4(1.0f);
+        ps.startColorB = Rgb(0xe6f2ff);
+    } else if (effect == "bubbles") {
+        ps.boxSize = {16.0f, 0.1f, 16.0f};
+        ps.rateOverTime = 12.0f;
+        ps.startLifetime = {1.5f, 3.0f};
+        ps.startSpeed = {0.2f, 0.5f};
+        ps.startSize = {0.05f, 0.11f};
+        ps.gravity = -0.02f;
+        ps.startColorA = Rgb(0xf0ffff, 0.8f);
+        ps.startColorB = Rgb(0xc8f4ff, 0.6f);
+    } else if (effect == "fireflies") {
+        ps.rateOverTime = 10.0f;
+        ps.startLifetime = {3.0f, 6.0f};
+        ps.startSpeed = {0.05f, 0.25f};
+        ps.startSize = {0.05f, 0.09f};
+        ps.coneAngle = 80.0f;
+        ps.blend = engine::BlendMode::Additive;
+        ps.startColorA = Rgb(0xfff08a);
+        ps.startColorB = Rgb(0xffc860);
+    } else {
+        // Petals, butterflies, falling leaves: little squares drifting down and turning.
+        ps.squares = true;
+        ps.rateOverTime = effect == "butterflies" ? 5.0f : 12.0f;
+        ps.startLifetime = {5.0f, 8.0f};
+        ps.startSpeed = {0.05f, 0.3f};
+        ps.startSize = {0.08f, 0.14f};
+        ps.startSpin = {-90.0f, 90.0f};
+        ps.gravity = effect == "butterflies" ? 0.0f : 0.02f;
+        ps.drag = 0.5f;
+        if (effect == "falling_leaves") {
+            ps.startColorA = Rgb(0xf0a040);
+            ps.startColorB = Rgb(0xd9583a);
+        } else if (effect == "butterflies") {
+            ps.startColorA = Rgb(0xfff07a);
+            ps.startColorB = Rgb(0xf7a8d8);
+        } else {
+            ps.startColorA = Rgb(0xfbd0e0);
+            ps.startColorB = Rgb(0xffffff);
+        }
+    }
+}
+
+}  // namespace
+
+ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
+    : _scene(scene), _defaultTheme(catalogue.defaultTheme)
+{
+    _holder = &scene.CreateNode("ThemeTemplates");
+    _holder->SetActive(false);
+    for (const ThemeDefinition& definition : catalogue.themes) {
+        BuildTheme(definition, _themes[definition.id]);
+    }
+    for (const WorldData& world : catalogue.worlds) {
+        const auto theme = _themes.find(world.theme);
+        if (theme == _themes.end()) {
+            continue;
+        }
+        AllowedRewardsData& rewards = _allowedRewards[world.id];
+        for (const std::string& id : world.allowedRewards) {
+            if (const ThemeRewardData* reward = Reward(world.theme, id)) {
+                rewards.entries.push_back(reward);
+            }
+        }
+        const ThemeDefinition* definition = catalogue.FindTheme(world.theme);
+        AllowedThemeDecorationsData& decorations = _allowedDecorations[world.id];
+        for (const std::string& id : world.allowedDecorations) {
+            if (const DecorationDefinition* decoration = definition->FindDecoration(id)) {
+                decorations.entries.emplace_back(DecorationTemplate(theme->second, *decoration), decoration->weight);
+            }
+        }
+    }
+}
+
+ThemeLibrary::~ThemeLibrary()
+{
+    if (_holder && !_holder->IsDestroying()) {
+        _scene.Destroy(*_holder);
+    }
+}
+
+void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry)
+{
+    entry.models = std::make_unique<models::ThemeModelSet>(GetThemeLook(definition.id));
+    const models::ThemeModelSet& set = *entry.models;
+    const models::ThemeMaterials& materials = set.Materials();
+    entry.root = &_scene.CreateNode("Theme_" + definition.id, _holder);
+
+    ThemeData& data = entry.data;
+    data._id = definition.id;
+    data._nameId = definition.nameId;
+    data._noDecorationWeight = definition.noDecorationWeight;
+    data._waterMaterial = materials.sea;
+    data.volumeProfile = std::make_shared<engine::PostProcessProfile>(set.Look().post);
+
+    engine::Node& tiles = _scene.CreateNode("TileModels", entry.root);
+    for (const ModelSpec& spec : set.Tiles()) {
+        engine::Node& root = _scene.CreateNode(spec.name, &tiles);
+        auto& variant = root.Add<GameTileVariant>();
+        auto& path = root.Add<GameTilePath>();
+        SetPath(path, spec.path);
+        variant.path = &path;
+        engine::Node& body = _scene.CreateNode("Body", &root);
+        AddRenderer(body, spec.body, materials.lit);
+        variant.SetRotateTarget(&body);
+        if (spec.water) {
+            engine::Node& water = _scene.CreateNode("Water", &body);
+            const auto w = static_cast<std::size_t>(spec.waterway - 1);
+            engine::MeshRenderer& renderer = AddRenderer(water, spec.water, materials.water[w]);
+            renderer.castShadows = false;
+            if (spec.effect == ModelEffect::ColorPulse) {
+                variant.effectType = GameTileVariant::EffectType::ColorPulse;
+                variant.pulseRenderer = &renderer;
+                variant.pulseMaterial = materials.glow[w];
+            } else if (spec.effect == ModelEffect::Particles) {
+                AddSpringSparkles(_scene, body, spec.waterway, variant);
+            }
+        }
+        data._tileVariants.push_back(&variant);
+    }
+    engine::Node& paths = _scene.CreateNode("PathModels", entry.root);
+    for (const ModelSpec& spec : set.Paths()) {
+        engine::Node& root = _scene.CreateNode(spec.name, &paths);
+        auto& variant = root.Add<GameTilePathVariant>();
+        auto& path = root.Add<GameTilePath>();
+        SetPath(path, spec.path);
+        variant.path = &path;
+        AddRenderer(root, spec.body, materials.lit);
+        engine::Node& water = _scene.CreateNode("Water", &root);
+        AddRenderer(water, spec.water, materials.water[static_cast<std::size_t>(spec.waterway - 1)]).castShadows = false;
+        data._tilePathVariants.push_back(&variant);
+    }
+    for (const DecorationDefinition& decoration : definition.decorations) {
+        data._decorationEntries.emplace_back(DecorationTemplate(entry, decoration), decoration.weight);
+    }
+    // The creatures that swim the waterways.
+    for (std::size_t i = 0; i < data._agentTemplates.size(); ++i) {
+        data._agentTemplates[i] = CreatureTemplate(entry, definition.id == "E" ? "seal" : "duck");
+    }
+
+    for (const RewardDefinition& definitionReward : definition.rewards) {
+        auto reward = std::make_unique<ThemeRewardData>();
+        reward->_id = definitionReward.id;
+        reward->_type = static_cast<ThemeRewardType>(definitionReward.type);
+        for (const DecorationDefinition& decoration : definitionReward.decorations) {
+            reward->_decorationEntries.emplace_back(DecorationTemplate(entry, decoration), decoration.weight);
+        }
+        for (const std::string& object : definitionReward.objects) {
+            reward->_objects.push_back(WorldObjectTemplate(entry, object));
+        }
+        for (const std::string& agent : definitionReward.agents) {
+            reward->_agents.push_back(CreatureTemplate(entry, agent));
+        }
+        if (!definitionReward.particles.empty()) {
+            reward->_particleSystem = ParticleTemplate(entry, definitionReward.particles);
+        }
+        entry.rewards.push_back(std::move(reward));
+    }
+}
+
+const GameTileDecoration* ThemeLibrary::DecorationTemplate(ThemeEntry& entry, const DecorationDefinition& decoration)
+{
+    // One template per model and size: the pools key on the template's name.
+    const std::string name = decoration.model + "_" + std::to_string(decoration.size);
+    for (std::size_t i = 0; i < entry.root->ChildCount(); ++i) {
+        engine::Node& child = entry.root->Child(i);
+        if (child.Name() == name) {
+            return child.Get<GameTileDecoration>();
+        }
+    }
+    engine::Node& node = _scene.CreateNode(name, entry.root);
+    auto& component = node.Add<GameTileDecoration>();
+    component.SetSize(decoration.size);
+    // Small round things look best at any angle; larger ones follow the sides they cover.
+    component.SetRandomRotation(decoration.size == 1 && decoration.model != "fence" && decoration.model != "banner");
+    AddRenderer(node, entry.models->Decoration(decoration.model, decoration.size), entry.models->Materials().lit);
+    return &component;
+}
+
+const WorldStaticObject* ThemeLibrary::WorldObjectTemplate(ThemeEntry& entry, const std::string& model)
+{
+    const std::string name = "Object_" + model;
+    for (std::size_t i = 0; i < entry.root->ChildCount(); ++i) {
+        if (entry.root->Child(i).Name() == name) {
+            return entry.root->Child(i).Get<WorldStaticObject>();
+        }
+    }
+    engine::Node& node = _scene.CreateNode(name, entry.root);
+    auto& object = node.Add<WorldStaticObject>();
+    const bool tall = model == "lighthouse" || model == "sea_stack" || model == "basalt_spire";
+    object._placeOnEdgeRing = tall ? 1 : (model == "palm_islet" || model == "iceberg" ? 1 : 0);
+    object._randomRotation = true;
+    object._centerOnTile = tall;
+    object._scaleRange = RangeCurve(engine::AnimationCurve::Linear(), tall ? 0.9f : 0.7f, tall ? 1.1f : 1.3f);
+    AddRenderer(node, entry.models->WorldObject(model), entry.models->Materials().lit);
+    return &object;
+}
+
+engine::Node* ThemeLibrary::ParticleTemplate(ThemeEntry& entry, const std::string& effect)
+{
+    engine::Node& node = _scene.CreateNode("Particles_" + effect, entry.root);
+    node.SetLocalPosition({0.0f, effect == "bubbles" ? -0.1f : 4.0f, 0.0f});
+    ConfigureAmbient(node.Add<engine::ParticleSystem>(), effect);
+    return &node;
+}
+
+engine::Node* ThemeLibrary::CreatureTemplate(ThemeEntry& entry, const std::string& model)
+{
+    const std::string name = "Creature_" + model;
+    for (std::size_t i = 0; i < entry.root->ChildCount(); ++i) {
+        if (entry.root->Child(i).Name() == name) {
+            return &entry.root->Child(i);
+        }
+    }
+    engine::Node& node = _scene.CreateNode(name, entry.root);
+    AddRenderer(node, entry.models->Creature(model), entry.models->Materials().lit);
+    return &node;
+}
+
+const ThemeData* ThemeLibrary::Theme(const std::string& themeId) const
+{
+    const auto it = _themes.find(themeId);
+    return it == _themes.end() ? nullptr : &it->second.data;
+}
+
+const ThemeRewardData* ThemeLibrary::Reward(const std::string& themeId, const std::string& rewardId) const
+{
+    const auto it = _themes.find(themeId);
+    if (it == _themes.end()) {
+        return nullptr;
+    }
+    for (const auto& reward : it->second.rewards) {
+        if (reward->Id() == rewardId) {
+            return reward.get();
+        }
+    }
+    return nullptr;
+}
+
+const AllowedRewardsData* ThemeLibrary::AllowedRewards(std::int32_t worldId) const
+{
+    const auto it = _allowedRewards.find(worldId);
+    return it == _allowedRewards.end() ? nullptr : &it->second;
+}
+
+const AllowedThemeDecorationsData* ThemeLibrary::AllowedDecorations(std::int32_t worldId) const
+{
+    const auto it = _allowedDecorations.find(worldId);
+    return it == _allowedDecorations.end() ? nullptr : &it->second;
+}
+
+const models::ThemeModelSet* ThemeLibrary::Models(const std::string& themeId) const
+{
+    const auto it = _themes.find(themeId);
+    return it == _themes.end() ? nullptr : it->second.models.get();
+}
+
+}  // namespace tuko

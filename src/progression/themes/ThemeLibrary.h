@@ -1,0 +1,67 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/data/CatalogueData.h"
+#include "content/models/ThemeModels.h"
+#include "progression/themes/AllowedRewardsData.h"
+#include "progression/themes/ThemeData.h"
+#include "progression/themes/ThemeRewardData.h"
+
+namespace tuko {
+
+class GameTileDecoration;
+class WorldStaticObject;
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+// Every theme of the catalogue made real: model templates (built once per theme, kept under one
+// inactive holder for the board's pools to copy), decorations with their weights, the rewards,
+// and each world's allowed lists.
+class ThemeLibrary {
+public:
+    ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue);
+    ThemeLibrary(const ThemeLibrary&) = delete;
+    ThemeLibrary& operator=(const ThemeLibrary&) = delete;
+    ~ThemeLibrary();
+
+    const ThemeData* Theme(const std::string& themeId) const;
+    const ThemeData* DefaultTheme() const { return Theme(_defaultTheme); }
+    const ThemeRewardData* Reward(const std::string& themeId, const std::string& rewardId) const;
+    // Null for a world id the catalogue does not have.
+    const AllowedRewardsData* AllowedRewards(std::int32_t worldId) const;
+    const AllowedThemeDecorationsData* AllowedDecorations(std::int32_t worldId) const;
+    const models::ThemeModelSet* Models(const std::string& themeId) const;
+
+    // The parent of every template; inactive, so templates never draw or update themselves.
+    engine::Node& Holder() const { return *_holder; }
+
+private:
+    struct ThemeEntry {
+        std::unique_ptr<models::ThemeModelSet> models;
+        ThemeData data;
+        std::vector<std::unique_ptr<ThemeRewardData>> rewards;
+        engine::Node* root = nullptr;
+    };
+
+    void BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry);
+    const GameTileDecoration* DecorationTemplate(ThemeEntry& entry, const DecorationDefinition& decoration);
+    const WorldStaticObject* WorldObjectTemplate(ThemeEntry& entry, const std::string& model);
+    engine::Node* ParticleTemplate(ThemeEntry& entry, const std::string& effect);
+    engine::Node* CreatureTemplate(ThemeEntry& entry, const std::string& model);
+
+    engine::Scene& _scene;
+    engine::Node* _holder = nullptr;
+    std::string _defaultTheme;
+    std::map<std::string, ThemeEntry> _themes;
+    std::map<std::int32_t, AllowedRewardsData> _allowedRewards;
+    std::map<std::int32_t, AllowedThemeDecorationsData> _allowedDecorations;
+};
+
+}  // namespace tuko
