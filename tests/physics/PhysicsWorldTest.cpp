@@ -162,20 +162,25 @@ TEST_F(PhysicsTest, LayerMasksPickWhatRaysSee)
     }
     // Moving a node to another layer moves its collider with it.
     prop.SetLayer(CharacterLayer);
+    world.SyncTransforms();
     EXPECT_EQ(HitFromAbove({0, 0, 0}, Layers::Mask(LayerId::Tile, LayerId::Prop)), &tile);
     EXPECT_EQ(HitFromAbove({0, 0, 0}, Layers::Mask(LayerId::Character)), &prop);
     // Ignore Raycast stays out of the default mask.
     tile.SetLayer(static_cast<int>(LayerId::IgnoreRaycast));
     prop.SetActive(false);
+    world.SyncTransforms();
     RaycastHit hit;
     EXPECT_FALSE(world.Raycast({0, 10, 0}, Down, hit));
 }
 
-TEST_F(PhysicsTest, StaticCollidersFollowTheirNodesBetweenSteps)
+TEST_F(PhysicsTest, StaticCollidersFollowTheirNodesFromFrameToFrame)
 {
     Node& tile = Hex({0, 0, 0});
     EXPECT_EQ(HitFromAbove({0, 0, 0}), &tile);
-    tile.SetLocalPosition({5, 1, 0});  // a tween moves the tile; no physics step has run
+    tile.SetLocalPosition({5, 1, 0});  // a tween moves the tile late in the frame
+    loop.GetClock().SetFixedDeltaTime(1.0f);
+    loop.Step(0.01f);  // the next frame, without a physics step
+    loop.GetClock().SetFixedDeltaTime(0.02f);
     EXPECT_EQ(HitFromAbove({0, 0, 0}), nullptr);
     RaycastHit hit;
     ASSERT_EQ(HitFromAbove({5, 0, 0}, Layers::Everything, &hit), &tile);
@@ -187,8 +192,11 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirNodesBetweenSteps)
     EXPECT_EQ(HitFromAbove({5, 0, 0}), nullptr);
     tile.Get<Collider>()->SetEnabled(true);
     EXPECT_EQ(HitFromAbove({5, 0, 0}), &tile);
+    tile.SetLocalPosition({-5, 0, 0});
+    world.SyncTransforms();  // moved and asked within one frame
+    EXPECT_EQ(HitFromAbove({-5, 0, 0}), &tile);
     scene.DestroyImmediate(tile);
-    EXPECT_EQ(HitFromAbove({5, 0, 0}), nullptr);
+    EXPECT_EQ(HitFromAbove({-5, 0, 0}), nullptr);
 }
 
 TEST_F(PhysicsTest, ABodyOfSeveralCollidersReportsTheOneHit)

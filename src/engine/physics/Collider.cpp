@@ -82,7 +82,7 @@ void Collider::AttachStatic()
     if (_static) {
         return;
     }
-    Shape().setLocalScaling(btVector3(1, 1, 1));
+    ApplyShapeScale(glm::vec3(1.0f));
     _static = std::make_unique<btCollisionObject>();
     _static->setCollisionShape(_shape.get());
     _static->setUserPointer(this);
@@ -120,30 +120,96 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape() const
     return std::make_unique<btCapsuleShape>(_radius, std::max(0.0f, _height - 2.0f * _radius));
 }
 
+namespace {
+
+// Bullet rounds hulls off with a margin around their points; contacts within it are cheap to
+// find, while deeper ones need the slow penetration solver. The points move in by the margin
+// so the rounded hull keeps the size it was given.
+constexpr float HullMargin = 0.04f;
+
+void FillHull(btConvexHullShape& hull, std::span<const glm::vec3> points, float margin)
+{
+    // The count never changes once built (only the points move with the scale): rewrite in place.
+    if (hull.getNumPoints() == static_cast<int>(points.size())) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            hull.getUnscaledPoints()[i] = ToBt(points[i]);
+        }
+    } else {
+        for (const glm::vec3& p : points) {
+            hull.addPoint(ToBt(p), false);
+        }
+    }
+    hull.setLocalScaling(btVector3(1, 1, 1));
+    hull.setMargin(margin);
+    hull.recalcLocalAabb();
+}
+
+std::vector<glm::vec3> InsetPoints(std::span<const glm::vec3> points, const glm::vec3& scale)
+{
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& p : points) {
+        centre += p * scale;
+    }
+    centre /= static_cast<float>(std::max<std::size_t>(points.size(), 1));
+    std::vector<glm::vec3> inset;
+    inset.reserve(points.size());
+    for (const glm::vec3& p : points) {
+        const glm::vec3 out = p * scale - centre;
+        const float distance = glm::length(out);
+        inset.push_back(distance > 2.0f * HullMargin ? centre + out * ((distance - HullMargin) / distance) : p * scale);
+    }
+    return inset;
+}
+
+std::vector<glm::vec3> HexPoints(float radius, float height, const glm::vec3& scale, float& margin)
+{
+    const float sideScale = std::min(std::abs(scale.x), std::abs(scale.z));
+    const float r = radius * sideScale;
+    const float h = height * std::abs(scale.y);
+    margin = std::min(HullMargin, 0.25f * std::min(r, h));
+    // Inset so the rounded prism has the given size: sides move in by the margin.
+    const float corner = r - margin / std::cos(glm::radians(30.0f));
+    const float half = 0.5f * h - margin;
+    std::vector<glm::vec3> points;
+    for (int k = 0; k < 6; ++k) {
+        const float angle = glm::radians(60.0f * static_cast<float>(k));
+        points.push_back({corner * std::cos(angle), -half, corner * std::sin(angle)});
+        points.push_back({corner * std::cos(angle), half, corner * std::sin(angle)});
+    }
+    return points;
+}
+
+}  // namespace
+
+void Collider::ApplyShapeScale(const glm::vec3& scale) { Shape().setLocalScaling(SafeScale(scale)); }
+
 std::unique_ptr<btCollisionShape> ConvexHullCollider::BuildShape() const
 {
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const glm::vec3& p : _points) {
-        hull->addPoint(ToBt(p), false);
-    }
-    hull->recalcLocalAabb();
-    hull->setMargin(0.01f);
+    FillHull(*hull, InsetPoints(_points, glm::vec3(1.0f)), HullMargin);
     return hull;
+}
+
+void ConvexHullCollider::ApplyShapeScale(const glm::vec3& scale)
+{
+    const btVector3 safe = SafeScale(scale);
+    FillHull(static_cast<btConvexHullShape&>(Shape()), InsetPoints(_points, ToGlm(safe)), HullMargin);
 }
 
 std::unique_ptr<btCollisionShape> HexPrismCollider::BuildShape() const
 {
     auto hull = std::make_unique<btConvexHullShape>();
-    for (int k = 0; k < 6; ++k) {
-        const float angle = glm::radians(60.0f * static_cast<float>(k));
-        const float x = _radius * std::cos(angle);
-        const float z = _radius * std::sin(angle);
-        hull->addPoint(btVector3(x, -0.5f * _height, z), false);
-        hull->addPoint(btVector3(x, 0.5f * _height, z), false);
-    }
-    hull->recalcLocalAabb();
-    hull->setMargin(0.01f);
+    float margin = 0.0f;
+    const std::vector<glm::vec3> points = HexPoints(_radius, _height, glm::vec3(1.0f), margin);
+    FillHull(*hull, points, margin);
     return hull;
+}
+
+void HexPrismCollider::ApplyShapeScale(const glm::vec3& scale)
+{
+    float margin = 0.0f;
+    const std::vector<glm::vec3> points = HexPoints(_radius, _height, ToGlm(SafeScale(scale)), margin);
+    FillHull(static_cast<btConvexHullShape&>(Shape()), points, margin);
 }
 
 }  // namespace tuko::engine

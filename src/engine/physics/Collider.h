@@ -36,6 +36,9 @@ protected:
     Collider(const Collider& other);
 
     virtual std::unique_ptr<btCollisionShape> BuildShape() const = 0;
+    // The node's scale reaches the shape here; hulls rebuild their points so their rounded
+    // margin stays the same thickness at every scale.
+    virtual void ApplyShapeScale(const glm::vec3& scale);
     // A shape parameter changed: rebuild and re-register.
     void Rebuild();
 
@@ -110,6 +113,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape() const override;
+    void ApplyShapeScale(const glm::vec3& scale) override;
 
 private:
     std::vector<glm::vec3> _points;
@@ -126,6 +130,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape() const override;
+    void ApplyShapeScale(const glm::vec3& scale) override;
 
 private:
     float _radius;

@@ -186,6 +186,7 @@ void PhysicsWorld::AddStatic(Collider& collider)
     collider._static->setCollisionFlags(collider._static->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     AddObject(*collider._static, collider._syncedLayer, false);
     _statics.push_back(&collider);
+    SyncStatic(collider);  // where its node is now, not at the next frame's sync
 }
 
 void PhysicsWorld::RemoveStatic(Collider& collider)
@@ -201,6 +202,7 @@ void PhysicsWorld::AddBody(RigidBody& body)
     if (std::find(_bodies.begin(), _bodies.end(), &body) == _bodies.end()) {
         _bodies.push_back(&body);
     }
+    SyncBody(body);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body)
@@ -209,38 +211,56 @@ void PhysicsWorld::RemoveBody(RigidBody& body)
     std::erase(_bodies, &body);
 }
 
+void PhysicsWorld::SyncOncePerFrame()
+{
+    if (_syncedFrame != _loop.GetClock().FrameCount()) {
+        SyncTransforms();
+    }
+}
+
 void PhysicsWorld::SyncTransforms()
 {
+    _syncedFrame = _loop.GetClock().FrameCount();
     for (Collider* c : _statics) {
-        Node& node = c->GetNode();
-        if (node.Layer() != c->_syncedLayer) {
-            c->_syncedLayer = node.Layer();
-            Refilter(*c->_static, c->_syncedLayer);
-        }
-        const glm::mat4& matrix = node.WorldMatrix();
-        if (matrix == c->_syncedMatrix) {
-            continue;
-        }
-        c->_syncedMatrix = matrix;
-        const glm::vec3 scale = node.LossyScale();
-        c->_shape->setLocalScaling(SafeScale(scale));
-        const glm::quat rotation = glm::normalize(node.Rotation());
-        const glm::vec3 origin = node.Position() + rotation * (scale * c->Center());
-        c->_static->setWorldTransform(btTransform(ToBt(rotation), ToBt(origin)));
-        _bullet->world.updateSingleAabb(c->_static.get());
+        SyncStatic(*c);
     }
     for (RigidBody* body : _bodies) {
-        Node& node = body->GetNode();
-        if (node.Layer() != body->_syncedLayer) {
-            body->_syncedLayer = node.Layer();
-            Refilter(*body->_body, body->_syncedLayer);
-        }
-        // Kinematic bodies follow their nodes; a dynamic body whose node was moved by hand jumps there.
-        const glm::mat4 before = body->_syncedMatrix;
-        body->SyncFromNode(false);
-        if (body->_syncedMatrix != before) {
-            _bullet->world.updateSingleAabb(body->_body.get());
-        }
+        SyncBody(*body);
+    }
+}
+
+void PhysicsWorld::SyncStatic(Collider& c)
+{
+    Node& node = c.GetNode();
+    if (node.Layer() != c._syncedLayer) {
+        c._syncedLayer = node.Layer();
+        Refilter(*c._static, c._syncedLayer);
+    }
+    const glm::mat4& matrix = node.WorldMatrix();
+    if (matrix == c._syncedMatrix) {
+        return;
+    }
+    c._syncedMatrix = matrix;
+    const glm::vec3 scale = node.LossyScale();
+    c.ApplyShapeScale(scale);
+    const glm::quat rotation = glm::normalize(node.Rotation());
+    const glm::vec3 origin = node.Position() + rotation * (scale * c.Center());
+    c._static->setWorldTransform(btTransform(ToBt(rotation), ToBt(origin)));
+    _bullet->world.updateSingleAabb(c._static.get());
+}
+
+void PhysicsWorld::SyncBody(RigidBody& body)
+{
+    Node& node = body.GetNode();
+    if (node.Layer() != body._syncedLayer) {
+        body._syncedLayer = node.Layer();
+        Refilter(*body._body, body._syncedLayer);
+    }
+    // Kinematic bodies follow their nodes; a dynamic body whose node was moved by hand jumps there.
+    const glm::mat4 before = body._syncedMatrix;
+    body.SyncFromNode(false);
+    if (body._syncedMatrix != before) {
+        _bullet->world.updateSingleAabb(body._body.get());
     }
 }
 
@@ -261,7 +281,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
         return false;
     }
-    SyncTransforms();
+    SyncOncePerFrame();
     const float distance = std::min(maxDistance, LongestRay);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * distance);
@@ -288,7 +308,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, s
     if (results.empty() || !(radius > 0.0f)) {
         return 0;
     }
-    SyncTransforms();
+    SyncOncePerFrame();
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);

@@ -34,7 +34,9 @@ struct RaycastHit {
 // The scene's physics (a per-scene service: scene.Service<PhysicsWorld>()). It steps on the
 // frame loop's fixed physics step, after the components' own physics steps, with gravity.
 // Every collider sits on its node's layer; a collision matrix says which layers touch.
-// Queries see colliders where their nodes are now, even between steps.
+// Colliders follow their nodes once per frame (the first query or step of a frame brings
+// them up to date, so a tap sees tiles where last frame's tweens left them); code that moves
+// a node and queries within the same frame calls SyncTransforms first.
 class PhysicsWorld {
 public:
     static constexpr float Unlimited = std::numeric_limits<float>::infinity();
@@ -62,7 +64,7 @@ public:
 
     // One step of dt seconds; the frame loop calls it on every fixed step.
     void Step(float dt);
-    // Brings every collider and kinematic body to its node's pose (queries do it themselves).
+    // Brings every collider and kinematic body to its node's pose now.
     void SyncTransforms();
 
 private:
@@ -71,6 +73,9 @@ private:
 
     struct Bullet;
 
+    void SyncOncePerFrame();
+    void SyncStatic(Collider& collider);
+    void SyncBody(RigidBody& body);
     void AddStatic(Collider& collider);
     void RemoveStatic(Collider& collider);
     void AddBody(RigidBody& body);
@@ -88,6 +93,7 @@ private:
     std::vector<Collider*> _statics;
     std::vector<RigidBody*> _bodies;
     FrameLoop::HookToken _hook = 0;
+    std::uint64_t _syncedFrame = ~std::uint64_t{0};
 };
 
 }  // namespace tuko::engine

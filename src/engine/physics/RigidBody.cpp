@@ -74,17 +74,27 @@ void RigidBody::RebuildShape()
         }
         collider->DetachStatic();
         collider->_body = this;
-        collider->Shape().setLocalScaling(btVector3(1, 1, 1));
+        collider->ApplyShapeScale(glm::vec3(1.0f));
         btTransform local = btTransform::getIdentity();
         local.setOrigin(ToBt(collider->Center()));
         _compound->addChildShape(local, &collider->Shape());
         _colliders.push_back(collider);
     }
-    _syncedScale = glm::vec3(1.0f);
-    const glm::vec3 scale = GetNode().LossyScale();
-    _compound->setLocalScaling(SafeScale(scale));
-    _syncedScale = scale;
+    // One centred collider is the body's shape itself: no compound to walk in every contact.
+    _direct = _colliders.size() == 1 && _colliders.front()->Center() == glm::vec3(0.0f);
+    _body->setCollisionShape(_direct ? &_colliders.front()->Shape() : static_cast<btCollisionShape*>(_compound.get()));
+    ApplyScale(GetNode().LossyScale());
     ApplyMassAndFlags();
+}
+
+void RigidBody::ApplyScale(const glm::vec3& scale)
+{
+    if (_direct) {
+        _colliders.front()->ApplyShapeScale(scale);
+    } else {
+        _compound->setLocalScaling(SafeScale(scale));
+    }
+    _syncedScale = scale;
 }
 
 void RigidBody::ApplyMassAndFlags()
@@ -105,8 +115,8 @@ void RigidBody::ApplyMassAndFlags()
     } else {
         _body->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
-        if (_compound->getNumChildShapes() > 0) {
-            _compound->calculateLocalInertia(_mass, inertia);
+        if (!_colliders.empty()) {
+            _body->getCollisionShape()->calculateLocalInertia(_mass, inertia);
         } else {
             inertia = btVector3(1, 1, 1) * (0.1f * _mass);  // a half-unit ball, until it gets colliders
         }
@@ -213,8 +223,7 @@ void RigidBody::SyncFromNode(bool teleport)
     _body->setInterpolationWorldTransform(transform);
     const glm::vec3 scale = node.LossyScale();
     if (scale != _syncedScale) {
-        _compound->setLocalScaling(SafeScale(scale));
-        _syncedScale = scale;
+        ApplyScale(scale);
         if (!_kinematic) {
             ApplyMassAndFlags();
         }

@@ -68,6 +68,7 @@ private:
     // Gathers the enabled colliders of the node into the body's shape.
     void RebuildShape();
     void ApplyMassAndFlags();
+    void ApplyScale(const glm::vec3& scale);
     void SyncFromNode(bool teleport);
     void WriteToNode();
 
@@ -85,6 +86,7 @@ private:
     glm::vec3 _syncedScale{1.0f};
     int _syncedLayer = -1;
     bool _inWorld = false;
+    bool _direct = false;  // the single collider's shape is the body's shape
 };
 
 }  // namespace tuko::engine
