@@ -99,12 +99,16 @@ std::optional<float> ParseNumber(std::string_view v)
 // Reads the inside of <...>; nothing when it is not one of our tags.
 std::optional<Parsed> ParseTag(std::string_view inside, float currentSize)
 {
-    inside = Trim(inside);
+    // "a < b" is a comparison, not a tag: names follow the bracket (or slash) directly.
     Parsed p{};
     if (!inside.empty() && inside.front() == '/') {
         p.closing = true;
         inside.remove_prefix(1);
     }
+    if (inside.empty() || std::isspace(static_cast<unsigned char>(inside.front()))) {
+        return std::nullopt;
+    }
+    inside = Trim(inside);
     const std::size_t eq = inside.find('=');
     const std::size_t space = inside.find(' ');
     std::size_t nameEnd = std::min(eq, space);
