@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -106,6 +107,43 @@ TEST_F(PhysicsTest, HexagonsAreFlatTopped)
                  {{0, 0, 0.9f}, false}, {{0, 0, -0.9f}, false}, {{1.05f, 0, 0}, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(HitFromAbove(c.at) == &hex, c.hits) << c.at.x << ", " << c.at.z;
+    }
+}
+
+TEST_F(PhysicsTest, HexagonsAnswerSlantedRaysLikeTheirHull)
+{
+    // The prism's own ray test against Bullet's on a hull of the same corners, turned and scaled.
+    std::vector<glm::vec3> corners;
+    for (int k = 0; k < 6; ++k) {
+        const float a = glm::radians(60.0f * static_cast<float>(k));
+        corners.push_back({std::cos(a), -0.25f, std::sin(a)});
+        corners.push_back({std::cos(a), 0.25f, std::sin(a)});
+    }
+    for (const float x : {0.0f, 20.0f}) {
+        Node& node = scene.CreateNode(x == 0.0f ? "Prism" : "Hull");
+        node.SetLocalPosition({x, 1, 0});
+        node.SetLocalEulerAngles({10, 25, 0});
+        node.SetLocalScale({1.5f, 2.0f, 1.5f});
+        if (x == 0.0f) {
+            node.Add<HexPrismCollider>(1.0f, 0.5f);
+        } else {
+            node.Add<ConvexHullCollider>(corners);
+        }
+    }
+    const glm::vec3 rays[][2] = {{{0, 5, -5}, {0, -1, 1}},  {{3, 4, 0}, {-1, -1, 0}},  {{-4, 1, 0}, {1, 0, 0}},
+                                 {{1, 5, 1}, {0, -1, 0}},   {{0, -5, 0.5f}, {0, 1, 0}}, {{-1, 3, -3}, {0.3f, -0.6f, 0.7f}}};
+    for (const auto& ray : rays) {
+        RaycastHit prism;
+        RaycastHit hull;
+        const bool hitPrism = world.Raycast(ray[0], ray[1], prism);
+        const bool hitHull = world.Raycast(ray[0] + glm::vec3(20, 0, 0), ray[1], hull);
+        ASSERT_EQ(hitPrism, hitHull);
+        if (hitPrism) {
+            // The hull's corners are rounded by Bullet's few-centimetre margin.
+            EXPECT_NEAR(glm::distance(prism.point + glm::vec3(20, 0, 0), hull.point), 0.0f, 0.05f);
+            EXPECT_NEAR(prism.distance, hull.distance, 0.05f);
+            EXPECT_GT(glm::dot(prism.normal, hull.normal), 0.98f);
+        }
     }
 }
 

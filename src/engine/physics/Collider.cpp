@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
+#include <limits>
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -207,9 +209,55 @@ std::unique_ptr<btCollisionShape> HexPrismCollider::BuildShape() const
 
 void HexPrismCollider::ApplyShapeScale(const glm::vec3& scale)
 {
+    const glm::vec3 safe = ToGlm(SafeScale(scale));
     float margin = 0.0f;
-    const std::vector<glm::vec3> points = HexPoints(_radius, _height, ToGlm(SafeScale(scale)), margin);
+    const std::vector<glm::vec3> points = HexPoints(_radius, _height, safe, margin);
     FillHull(static_cast<btConvexHullShape&>(Shape()), points, margin);
+    _apothem = _radius * std::min(safe.x, safe.z) * 0.8660254f;
+    _halfHeight = 0.5f * _height * safe.y;
+}
+
+bool HexPrismCollider::IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float& fraction, glm::vec3& normal) const
+{
+    // Four slabs: top and bottom, and the three pairs of opposite sides (normals at 30°, 90°, 150°).
+    static const glm::vec3 normals[4] = {{0, 1, 0}, {0.8660254f, 0, 0.5f}, {0, 0, 1}, {-0.8660254f, 0, 0.5f}};
+    float enter = -std::numeric_limits<float>::infinity();
+    float exit = std::numeric_limits<float>::infinity();
+    glm::vec3 enterNormal(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3& n = normals[i];
+        const float half = i == 0 ? _halfHeight : _apothem;
+        const float o = glm::dot(origin, n);
+        const float d = glm::dot(direction, n);
+        if (std::abs(d) < 1e-12f) {
+            if (std::abs(o) > half) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (-half - o) / d;
+        float t1 = (half - o) / d;
+        glm::vec3 faceNormal = -n;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            faceNormal = n;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            enterNormal = faceNormal;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) {
+            return false;
+        }
+    }
+    // A ray that starts inside does not hit the prism from within.
+    if (enter < 0.0f || enter > 1.0f) {
+        return false;
+    }
+    fraction = enter;
+    normal = enterNormal;
+    return true;
 }
 
 }  // namespace tuko::engine

@@ -124,9 +124,14 @@ private:
 // its center, `height` tall.
 class HexPrismCollider final : public Cloneable<HexPrismCollider, Collider> {
 public:
-    HexPrismCollider(float radius = 1.0f, float height = 1.0f) : _radius(radius), _height(height) {}
+    HexPrismCollider(float radius = 1.0f, float height = 1.0f)
+        : _radius(radius), _height(height), _apothem(radius * 0.8660254f), _halfHeight(0.5f * height) {}
     float Radius() const { return _radius; }
     float Height() const { return _height; }
+
+    // Exact ray test in the prism's own frame (scale applied), for the board's many taps:
+    // the distance along the ray as a fraction of `direction`, and the outward normal.
+    bool IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float& fraction, glm::vec3& normal) const;
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape() const override;
@@ -135,6 +140,8 @@ protected:
 private:
     float _radius;
     float _height;
+    float _apothem;     // scaled: centre to the middle of a side
+    float _halfHeight;  // scaled
 };
 
 }  // namespace tuko::engine

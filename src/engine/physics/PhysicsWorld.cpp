@@ -50,6 +50,66 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     int childIndex = -1;
 };
 
+// Walks the broadphase along the ray and tests each candidate: hexagonal prisms exactly
+// (the board is most of what taps hit), everything else through Bullet's own ray test.
+struct BroadphaseRay final : btBroadphaseRayCallback {
+    BroadphaseRay(const btVector3& rayFrom, const btVector3& rayTo, RayCallback& closest) : from(rayFrom), to(rayTo), result(closest)
+    {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
+        fromTransform.setIdentity();
+        fromTransform.setOrigin(from);
+        toTransform.setIdentity();
+        toTransform.setOrigin(to);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        if (result.m_closestHitFraction == 0.0f || !result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) {
+            return true;
+        }
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const HexPrismCollider* hex = nullptr;
+        if (object->getUserIndex2() == BodyMarker) {
+            const auto* body = static_cast<const RigidBody*>(object->getUserPointer());
+            if (body->Colliders().size() == 1 && body->Colliders().front()->Center() == glm::vec3(0.0f)) {
+                hex = dynamic_cast<const HexPrismCollider*>(body->Colliders().front());
+            }
+        } else {
+            hex = dynamic_cast<const HexPrismCollider*>(static_cast<Collider*>(object->getUserPointer()));
+        }
+        if (!hex) {
+            btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(), object->getWorldTransform(), result);
+            return true;
+        }
+        const btTransform& world = object->getWorldTransform();
+        const btTransform inverse = world.inverse();
+        const glm::vec3 localFrom = ToGlm(inverse * from);
+        const glm::vec3 localDirection = ToGlm(inverse.getBasis() * (to - from));
+        float fraction = 0.0f;
+        glm::vec3 normal;
+        if (hex->IntersectRay(localFrom, localDirection, fraction, normal) && fraction < result.m_closestHitFraction) {
+            result.m_closestHitFraction = fraction;
+            result.m_collisionObject = object;
+            result.m_hitNormalWorld = world.getBasis() * ToBt(normal);
+            result.m_hitPointWorld = from.lerp(to, fraction);
+            result.childIndex = -1;
+        }
+        return true;
+    }
+
+    btVector3 from;
+    btVector3 to;
+    btTransform fromTransform;
+    btTransform toTransform;
+    RayCallback& result;
+};
+
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const btCollisionObject& query, LayerMask mask, std::span<Collider*> out)
         : query(query), layers(mask), results(out) {}
@@ -286,7 +346,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * distance);
     RayCallback callback(from, to, layers);
-    _bullet->world.rayTest(from, to, callback);
+    BroadphaseRay walk(from, to, callback);
+    _bullet->broadphase.rayTest(from, to, walk, btVector3(0, 0, 0), btVector3(0, 0, 0));
     if (!callback.hasHit() || !callback.m_collisionObject) {
         return false;
     }
