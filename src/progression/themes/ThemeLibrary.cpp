@@ -145,12 +145,9 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
     }
 }
 
-ThemeLibrary::~ThemeLibrary()
-{
-    if (_holder && !_holder->IsDestroying()) {
-        _scene.Destroy(*_holder);
-    }
-}
+// The templates belong to the scene and go with it; a library may be dropped before or
+// after its scene without touching it.
+ThemeLibrary::~ThemeLibrary() = default;
 
 void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry)
 {

@@ -1,0 +1,200 @@
+// The tiles sandbox: every tile and path model of one theme in a grid, each with its water
+// curve drawn over it, and a row of tiles dressed with the theme's decorations of every size.
+// "tiles" shows the theme named by $TUKO_THEME (default "B"); "tiles-A" .. "tiles-F" pick one.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/DemoScene.h"
+#include "app/Sandbox.h"
+#include "board/GameTileDecoration.h"
+#include "board/GameTilePath.h"
+#include "board/GameTilePathVariant.h"
+#include "board/GameTileVariant.h"
+#include "board/TilePathVariant.h"
+#include "board/TileVariant.h"
+#include "content/data/CatalogueLoader.h"
+#include "content/themes/ThemeLook.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/WaterSurface.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "progression/themes/ThemeLibrary.h"
+
+namespace {
+
+using namespace tuko;
+using namespace tuko::engine;
+
+// Keeps the catalogue and the theme templates alive as long as the scene.
+struct SandboxContent : Component {
+    std::unique_ptr<GameCatalogue> catalogue;
+    std::unique_ptr<ThemeLibrary> library;
+};
+
+constexpr float Spacing = 2.05f;
+constexpr int Columns = 7;
+
+glm::vec3 Cell(int column, int row, int rows)
+{
+    return {(static_cast<float>(column) - (Columns - 1) * 0.5f) * Spacing, 0.0f,
+            (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * Spacing};
+}
+
+void DrawCurve(Scene& scene, Node& parent, const GameTilePath& path, const std::shared_ptr<Material>& material)
+{
+    if (!path.Curve()) {
+        return;
+    }
+    auto& line = scene.CreateNode("Curve", &parent).Add<LineRenderer>();
+    line.alignment = LineAlignment::FlatUp;
+    line.startWidth = line.endWidth = 0.035f;
+    line.startColor = {1.0f, 1.0f, 1.0f, 0.9f};
+    line.endColor = {1.0f, 0.35f, 0.3f, 0.9f};  // white at the start, red at the end: the direction
+    line.material = material;
+    std::vector<glm::vec3> points;
+    for (int i = 0; i <= 24; ++i) {
+        points.push_back(path.Evaluate(static_cast<float>(i) / 24.0f) + glm::vec3(0.0f, 0.045f, 0.0f));
+    }
+    line.SetPositions(std::move(points));
+}
+
+Node& PlaceTile(Scene& scene, Node& board, const ThemeData& theme, TileVariant variant, glm::vec3 at)
+{
+    Node& node = scene.Instantiate(theme.TileVariants()[static_cast<std::size_t>(variant)]->GetNode(), &board);
+    node.SetLocalPosition(at);
+    node.Get<GameTileVariant>()->SetRotation(0.0f);
+    if (auto* path = node.Get<GameTilePath>()) {
+        path->CreatePath();
+    }
+    return node;
+}
+
+// Dresses an empty tile the way a board does: a decoration of `size` ending at side 5, then
+// single ones on the sides left.
+void Dress(Scene& scene, Node& tile, const ThemeData& theme, int size)
+{
+    const GameTileDecoration* big = nullptr;
+    const GameTileDecoration* small = nullptr;
+    for (const ThemeDecorationEntry& entry : theme.DecorationEntries()) {
+        if (!big && entry.Template()->Size() == size) {
+            big = entry.Template();
+        }
+        if (!small && entry.Template()->Size() == 1) {
+            small = entry.Template();
+        }
+    }
+    int side = 5;
+    auto place = [&](const GameTileDecoration& decoration) {
+        Node& node = scene.Instantiate(decoration.GetNode(), &tile);
+        node.SetLocalRotation(YawRotation(60.0f * static_cast<float>(side)));
+        node.SetLocalPosition(decoration.Size() == 1 ? YawRotation(60.0f * static_cast<float>(side)) * glm::vec3(0, 0, 0.6f)
+                                                     : glm::vec3(0.0f));
+        side -= decoration.Size();
+    };
+    if (big) {
+        place(*big);
+    }
+    while (small && side > -1) {
+        place(*small);
+    }
+}
+
+void BuildTiles(app::SandboxContext& ctx, std::string themeId)
+{
+    Scene& scene = ctx.scene;
+    auto& content = scene.CreateNode("SandboxContent").Add<SandboxContent>();
+    CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "tuko: the tiles sandbox needs the game data:\n%s", loaded.Report().c_str());
+        return;
+    }
+    content.catalogue = std::move(loaded.catalogue);
+    content.library = std::make_unique<ThemeLibrary>(scene, *content.catalogue);
+    const ThemeData* theme = content.library->Theme(themeId);
+    if (!theme) {
+        std::fprintf(stderr, "tuko: no theme \"%s\"; showing the default theme\n", themeId.c_str());
+        theme = content.library->DefaultTheme();
+    }
+
+    constexpr int Rows = 8;
+    const app::DemoWorld world = app::BuildDemoWorld(scene, {0.0f, 0.0f, -0.6f}, 31.0f, 58.0f, 0.0f);
+    (void)world;
+    if (Node* post = scene.Find("PostProcess")) {
+        post->Get<PostProcessVolume>()->profile = theme->VolumeProfile();
+    }
+
+    Node& sea = scene.CreateNode("Sea");
+    sea.SetLocalPosition({0.0f, -0.32f, 0.0f});
+    sea.SetLayer(static_cast<int>(LayerId::Water));
+    sea.Add<WaterSurface>().SetMaterial(theme->WaterMaterial());
+
+    Node& board = scene.CreateNode("Models");
+    auto lineMaterial = std::make_shared<Material>("Curve", ShaderKind::Unlit);
+    lineMaterial->blend = BlendMode::Transparent;
+    lineMaterial->sortOffset = 10;
+
+    // Rows 0..3: the four shapes in their five looks; row 4: the six end pieces.
+    for (int v = 0; v < 20; ++v) {
+        Node& tile = PlaceTile(scene, board, *theme, static_cast<TileVariant>(v), Cell(1 + v % 5, v / 5, Rows));
+        DrawCurve(scene, board, *tile.Get<GameTilePath>(), lineMaterial);
+    }
+    for (int v = 20; v < 26; ++v) {
+        Node& tile = PlaceTile(scene, board, *theme, static_cast<TileVariant>(v), Cell(v - 20, 4, Rows));
+        tile.Get<GameTileVariant>()->SetEffectsActive(v % 2 == 1);  // ponds glow as when whole
+        DrawCurve(scene, board, *tile.Get<GameTilePath>(), lineMaterial);
+    }
+    // Rows 5..6: the path models over plain ground (bridges over the first waterway they cross).
+    for (int v = 0; v < 14; ++v) {
+        const glm::vec3 at = Cell(v % 7, 5 + v / 7, Rows);
+        const bool bridgesFirst = v == 1 || v == 2 || v == 3 || v == 5 || v == 6 || v == 7 || v == 10 || v == 12;
+        TileVariant ground = TileVariant::Empty;
+        float groundAngle = 0.0f;
+        if (bridgesFirst) {
+            const bool curvedUnder = v == 3 || v == 6 || v == 7;
+            ground = curvedUnder ? TileVariant::Path1_Curve : TileVariant::Path1_Straight;
+            groundAngle = v == 2 ? 120.0f : v == 6 ? 60.0f : v == 7 ? 120.0f : 60.0f;
+        }
+        Node& tile = PlaceTile(scene, board, *theme, ground, at);
+        tile.Get<GameTileVariant>()->SetRotation(groundAngle);
+        Node& node = scene.Instantiate(theme->TilePathVariants()[static_cast<std::size_t>(v)]->GetNode(), &board);
+        node.SetLocalPosition(at);
+        auto* variant = node.Get<GameTilePathVariant>();
+        variant->SetRotation(0.0f);
+        variant->path->CreatePath();
+        DrawCurve(scene, board, *variant->path, lineMaterial);
+    }
+    // Row 7: decorations of sizes 1 to 6 on empty tiles.
+    for (int size = 1; size <= 6; ++size) {
+        Node& tile = PlaceTile(scene, board, *theme, TileVariant::Empty_Variant1 + (size % 3), Cell(size, 7, Rows));
+        Dress(scene, tile, *theme, size);
+    }
+}
+
+void RegisterThemes()
+{
+    static const app::SandboxRegistration registrations[] = {
+        {"tiles-A", "every tile and path model of the harbour theme", [](app::SandboxContext& c) { BuildTiles(c, "A"); }},
+        {"tiles-B", "every tile and path model of the meadow theme", [](app::SandboxContext& c) { BuildTiles(c, "B"); }},
+        {"tiles-C", "every tile and path model of the reef theme", [](app::SandboxContext& c) { BuildTiles(c, "C"); }},
+        {"tiles-D", "every tile and path model of the hollow theme", [](app::SandboxContext& c) { BuildTiles(c, "D"); }},
+        {"tiles-E", "every tile and path model of the fjord theme", [](app::SandboxContext& c) { BuildTiles(c, "E"); }},
+        {"tiles-F", "every tile and path model of Ruvo's crag", [](app::SandboxContext& c) { BuildTiles(c, "F"); }},
+    };
+    (void)registrations;
+}
+
+const bool registered = (RegisterThemes(), true);
+
+}  // namespace
+
+TUKO_SANDBOX(tiles, "every tile and path model of a theme ($TUKO_THEME, default B) with its water curve")
+{
+    const char* theme = std::getenv("TUKO_THEME");
+    (void)registered;
+    BuildTiles(ctx, theme && *theme ? theme : "B");
+}
