@@ -12,7 +12,12 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
+#include "engine/audio/AudioChannel.h"
+#include "engine/audio/AudioSystem.h"
 #include "foundation/GameConfig.h"
+#include "services/AudioEventIds.h"
+#include "services/AudioEventPlayer.h"
+#include "services/AudioEventPlayerSettings.h"
 #include "services/LanguageManager.h"
 #include "TransitionProbe.h"
 #include "ui/UIScreenManager.h"
@@ -391,6 +396,30 @@ TEST_F(UIScreenManagerTest, TextsRefreshAtOnceWhenShownAndOnTheNextShowWhenHidde
     Frame();
     Finish(*settings);
     EXPECT_EQ(title->textUpdates, 2) << "nothing changed while it was away";
+}
+
+TEST_F(UIScreenManagerTest, ScreensSoundAsTheyAppear)
+{
+    engine::AudioSystem audio(engine::AudioSettings{.silent = true}, &loop);
+    AudioEventPlayerSettings sounds;
+    for (const auto id : {AudioEventIds::ButtonsAppear, AudioEventIds::PopupAppear}) {
+        sounds.effectClipEntries.push_back({std::string(id), engine::AudioClip(std::string(id), 1000, 1, std::vector<float>(100, 0.1f))});
+    }
+    auto& player = scene.CreateNode("Audio").Add<AudioEventPlayer>();
+    player.UseChannels(audio, 4);
+    player.settings = &sounds;
+    settings->playAppearSound = false;
+    StartUp();
+    const auto clipOf = [&](int channel) { return player.effectChannels[static_cast<std::size_t>(channel)]->Clip(); };
+    EXPECT_EQ(player.LastEffectChannel(), 1);  // the controls, then the title
+    EXPECT_EQ(clipOf(1), sounds.FindClip(AudioEventIds::ButtonsAppear));
+    manager->Show(SID::Pause);
+    Frame();
+    EXPECT_EQ(clipOf(2), sounds.FindClip(AudioEventIds::PopupAppear));
+    manager->Transition(SID::Title, SID::Settings);
+    Frame();
+    Finish(*title);
+    EXPECT_EQ(player.LastEffectChannel(), 2) << "a screen without the appear sound stays quiet";
 }
 
 TEST_F(UIScreenManagerTest, TwoScreensWithOneIdAreReported)
