@@ -1,4 +1,5 @@
-// --sandbox physics: props rain onto a small island of hexagons and knock as they land.
+// --sandbox physics: props rain onto a small island of hexagons and knock as they land; a tap
+// on a hexagon (through the world camera's physics raycaster) hops it and knocks its props off.
 
 #include <array>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/Sandbox.h"
+#include "engine/canvas/PointerDispatcher.h"
+#include "engine/canvas/PointerHandler.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
@@ -83,6 +86,52 @@ private:
     bool _landed = false;
 };
 
+// A tapped hexagon hops, and what lies on it flies outward and up.
+class TapHop final : public Component {
+public:
+    void Hop()
+    {
+        if (_time < 0.0f) {
+            _restY = GetNode().LocalPosition().y;
+        }
+        _time = 0.0f;
+        auto& sound = GetScene().Service<SandboxAudio>();
+        sound.Play(sound.sounds.tileSelect, 1.0f);
+        std::array<Collider*, 8> found{};
+        const glm::vec3 centre = GetNode().Position();
+        const std::size_t count = GetScene().Service<PhysicsWorld>().OverlapSphere(centre, 1.0f, found, Layers::Mask(LayerId::Prop));
+        for (std::size_t i = count; i-- > 0;) {
+            if (RigidBody* body = found[i]->AttachedBody()) {
+                glm::vec3 away = body->Position() - centre;
+                away.y = 0.0f;
+                away = glm::length(away) > 1e-5f ? glm::normalize(away) : glm::vec3(0.0f);
+                body->AddForce(6.0f * glm::vec3(0.4f * away.x, 0.6f, 0.4f * away.z), ForceMode::VelocityChange);
+            }
+        }
+    }
+
+protected:
+    void OnStart() override { RequestUpdate(true); }
+    void OnUpdate(float dt) override
+    {
+        if (_time < 0.0f) {
+            return;
+        }
+        _time += dt;
+        const float t = std::min(_time / 0.35f, 1.0f);
+        glm::vec3 p = GetNode().LocalPosition();
+        p.y = _restY + 0.35f * std::sin(t * 3.14159265f);
+        GetNode().SetLocalPosition(p);
+        if (t >= 1.0f) {
+            _time = -1.0f;
+        }
+    }
+
+private:
+    float _time = -1.0f;
+    float _restY = 0.0f;
+};
+
 // Drops a prop every so often above the island.
 class PropRain final : public Component {
 public:
@@ -137,7 +186,16 @@ TUKO_SANDBOX(physics, "props drop onto hexagons, with sound")
     Camera& camera = cameraNode.Add<Camera>();
     camera.clear = CameraClear::Color;
     camera.backgroundColor = {0.42f, 0.68f, 0.82f, 1.0f};  // the sea
-    cameraNode.Add<PhysicsRaycaster>().eventMask = Layers::Mask(LayerId::Tile, LayerId::Prop);
+    PhysicsRaycaster& raycaster = cameraNode.Add<PhysicsRaycaster>();
+    raycaster.eventMask = Layers::Mask(LayerId::Tile);
+    scene.Service<PointerDispatcher>().AddWorldRaycaster([&camera, &raycaster](const glm::vec2& screenPoint) -> std::optional<WorldHit> {
+        const Ray ray = camera.ScreenPointToRay(screenPoint);
+        RaycastHit hit;
+        if (Node* node = raycaster.Raycast(ray.origin, ray.direction, &hit)) {
+            return WorldHit{node, hit.distance};
+        }
+        return std::nullopt;
+    });
 
     Node& sun = scene.CreateNode("Sun");
     sun.SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
@@ -154,6 +212,8 @@ TUKO_SANDBOX(physics, "props drop onto hexagons, with sound")
             tile.SetLocalPosition({1.5f * static_cast<float>(q), -0.5f, std::sqrt(3.0f) * (static_cast<float>(r) + 0.5f * static_cast<float>(q))});
             tile.Add<MeshRenderer>(tileMesh, tileMaterial);
             tile.Add<HexPrismCollider>(1.0f, 0.5f).SetCenter({0.0f, 0.25f, 0.0f});
+            TapHop& hop = tile.Add<TapHop>();
+            tile.Add<PointerListener>().Click.Subscribe([&hop](const PointerData&) { hop.Hop(); });
         }
     }
 
