@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
@@ -15,9 +16,15 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 
-// Counts this program's heap allocations, to show a query makes none.
+// Counts this program's heap allocations, ours and Bullet's, to show a query makes none.
 namespace {
 std::atomic<long> g_allocations{0};
+void* CountingBulletAlloc(std::size_t size)
+{
+    ++g_allocations;
+    return std::malloc(size);
+}
+void CountingBulletFree(void* p) { std::free(p); }
 }
 // GCC sees malloc inside operator new and free inside operator delete as a mismatch.
 #pragma GCC diagnostic push
@@ -270,9 +277,12 @@ TEST_F(PhysicsTest, OverlapSphereFillsTheCallersBufferWithoutAllocating)
     EXPECT_EQ(world.OverlapSphere({0, 0.5f, 0}, 1.5f, buffer), 6u) << "the tile too, without a mask";
 
     std::array<Collider*, 3> small{};
+    btAlignedAllocSetCustom(&CountingBulletAlloc, &CountingBulletFree);
     const long before = g_allocations.load();
     const std::size_t count = world.OverlapSphere({0, 0.5f, 0}, 1.5f, small, Layers::Mask(LayerId::Prop));
-    EXPECT_EQ(g_allocations.load(), before);
+    const long made = g_allocations.load() - before;
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    EXPECT_EQ(made, 0);
     ASSERT_EQ(count, 3u) << "never more than the buffer holds";
     EXPECT_NE(small[0], small[1]);
     EXPECT_NE(small[1], small[2]);
