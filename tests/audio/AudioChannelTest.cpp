@@ -132,6 +132,22 @@ TEST(AudioSystem, AttachedToTheLoopClipsEndInRealTimeEvenWhenTheGameIsSlowed)
     EXPECT_FALSE(fx.IsPlaying());
 }
 
+TEST(AudioSystem, AsASceneServiceItTakesTheScenesSettings)
+{
+    FrameLoop loop(0);
+    Scene scene(loop);
+    scene.Service<AudioSettings>().silent = true;
+    log::Capture capture;
+    AudioSystem& audio = scene.Service<AudioSystem>();
+    EXPECT_TRUE(audio.IsSilent());
+    EXPECT_TRUE(capture.Lines().empty()) << "asked for silence: nothing to report";
+    const AudioClip clip = Beep(0.25f);
+    audio.MusicChannel().SetClip(&clip);
+    audio.MusicChannel().Play();
+    loop.Step(0.3f);
+    EXPECT_FALSE(audio.MusicChannel().IsPlaying()) << "the scene's loop keeps its time";
+}
+
 TEST(AudioSystem, WithoutADeviceFallsBackToSilenceWithOneLine)
 {
     // No driver that can open: SDL's own "disk" driver is never picked implicitly, so ask for

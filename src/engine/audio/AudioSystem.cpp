@@ -26,7 +26,10 @@ AudioSystem::AudioSystem(AudioSettings settings, FrameLoop* loop) : _loop(loop)
     }
 }
 
-AudioSystem::AudioSystem(Scene& scene) : AudioSystem(AudioSettings{}, &scene.Loop()) {}
+AudioSystem::AudioSystem(Scene& scene)
+    : AudioSystem(scene.FindService<AudioSettings>() ? *scene.FindService<AudioSettings>() : AudioSettings{}, &scene.Loop())
+{
+}
 
 AudioSystem::~AudioSystem()
 {

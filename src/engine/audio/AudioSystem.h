@@ -13,6 +13,8 @@ namespace tuko::engine {
 
 class Scene;
 
+// Also a per-scene service: set scene.Service<AudioSettings>() before the scene's AudioSystem
+// is first used, and the service picks it up.
 struct AudioSettings {
     // Headless runs and tests: never touch a device.
     bool silent = false;
@@ -32,7 +34,8 @@ struct AudioSettings {
 class AudioSystem {
 public:
     explicit AudioSystem(AudioSettings settings = {}, FrameLoop* loop = nullptr);
-    // As a per-scene service: default settings, attached to the scene's loop.
+    // As a per-scene service: the scene's AudioSettings (defaults when it has none), attached
+    // to the scene's loop.
     explicit AudioSystem(Scene& scene);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
