@@ -168,11 +168,16 @@ void UIScrollRectPicker::OnUpdate(float /*deltaTime*/)
         _leftPadding->minWidth = w - spacing;
         _rightPadding->minWidth = w - spacing;
     }
-    // An index set before the layout existed takes effect once the layout has run.
-    if (_framesSinceStart >= 0 && ++_framesSinceStart == 2 && _scrollRect) {
+    const bool dragging = _scrollRect && _scrollRect->IsDragging();
+    // An index set before the layout existed takes effect once the layout has run: a frame
+    // after start, and again whenever the entries' row changes length while nothing moves it.
+    const float width = Content() ? Content()->Size().x : 0.0f;
+    const bool settle = _framesSinceStart >= 0 && ++_framesSinceStart == 2;
+    const bool resized = _framesSinceStart >= 2 && width != _lastContentWidth && !dragging && !_moveContentTween.IsActive();
+    if (_scrollRect && (settle || resized)) {
         _scrollRect->SetNormalizedPosition(_targetPosition);
     }
-    const bool dragging = _scrollRect && _scrollRect->IsDragging();
+    _lastContentWidth = width;
     if (dragging && !_wasDragging) {
         OnBeginDrag();
     } else if (!dragging && _wasDragging) {
@@ -200,6 +205,7 @@ void UIScrollRectPicker::OnDrag()
 void UIScrollRectPicker::OnEndDrag()
 {
     const glm::vec2 target = GetRoundedNormalizedPosition();
+    _targetPosition = target;
     TweenTo(target, {});
     const int index = GetIndexForNormalizedPosition(target);
     if (index != _previousReleaseIndex) {

@@ -72,6 +72,7 @@ private:
     int _previousReleaseIndex = 0;
     engine::TweenHandle _moveContentTween;
     int _framesSinceStart = -1;
+    float _lastContentWidth = -1.0f;
     bool _wasDragging = false;
     engine::Event<glm::vec2>::Token _valueToken = 0;
 };
