@@ -16,7 +16,8 @@
 #include "board/TileVariant.h"
 #include "content/data/CatalogueLoader.h"
 #include "content/themes/ThemeLook.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/scene/Component.h"
@@ -45,22 +46,23 @@ glm::vec3 Cell(int column, int row, int rows)
             (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * Spacing};
 }
 
+// The water piece's curve as a thin tube: white for its first half, coral for the second, so
+// the direction shows too.
 void DrawCurve(Scene& scene, Node& parent, const GameTilePath& path, const std::shared_ptr<Material>& material)
 {
     if (!path.Curve()) {
         return;
     }
-    auto& line = scene.CreateNode("Curve", &parent).Add<LineRenderer>();
-    line.alignment = LineAlignment::FlatUp;
-    line.startWidth = line.endWidth = 0.035f;
-    line.startColor = {1.0f, 1.0f, 1.0f, 0.9f};
-    line.endColor = {1.0f, 0.35f, 0.3f, 0.9f};  // white at the start, red at the end: the direction
-    line.material = material;
-    std::vector<glm::vec3> points;
-    for (int i = 0; i <= 24; ++i) {
-        points.push_back(path.Evaluate(static_cast<float>(i) / 24.0f) + glm::vec3(0.0f, 0.045f, 0.0f));
+    for (int half = 0; half < 2; ++half) {
+        std::vector<glm::vec3> points;
+        for (int i = 0; i <= 12; ++i) {
+            const float t = (static_cast<float>(half) + static_cast<float>(i) / 12.0f) * 0.5f;
+            points.push_back(path.Evaluate(t) + glm::vec3(0.0f, 0.06f, 0.0f));
+        }
+        const glm::vec4 color = half == 0 ? glm::vec4(1.0f) : glm::vec4(1.0f, 0.45f, 0.38f, 1.0f);
+        auto mesh = std::make_shared<Mesh>(MeshBuilder::Tube(points, 0.022f, 5, color, true));
+        scene.CreateNode("Curve", &parent).Add<MeshRenderer>(mesh, material).castShadows = false;
     }
-    line.SetPositions(std::move(points));
 }
 
 Node& PlaceTile(Scene& scene, Node& board, const ThemeData& theme, TileVariant variant, glm::vec3 at)
@@ -122,7 +124,7 @@ void BuildTiles(app::SandboxContext& ctx, std::string themeId)
     }
 
     constexpr int Rows = 8;
-    const app::DemoWorld world = app::BuildDemoWorld(scene, {0.0f, 0.0f, -0.6f}, 31.0f, 58.0f, 0.0f);
+    const app::DemoWorld world = app::BuildDemoWorld(scene, {0.0f, 0.0f, -1.6f}, 41.0f, 62.0f, 0.0f);
     (void)world;
     if (Node* post = scene.Find("PostProcess")) {
         post->Get<PostProcessVolume>()->profile = theme->VolumeProfile();
@@ -135,8 +137,6 @@ void BuildTiles(app::SandboxContext& ctx, std::string themeId)
 
     Node& board = scene.CreateNode("Models");
     auto lineMaterial = std::make_shared<Material>("Curve", ShaderKind::Unlit);
-    lineMaterial->blend = BlendMode::Transparent;
-    lineMaterial->sortOffset = 10;
 
     // Rows 0..3: the four shapes in their five looks; row 4: the six end pieces.
     for (int v = 0; v < 20; ++v) {

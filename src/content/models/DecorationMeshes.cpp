@@ -156,6 +156,9 @@ MeshParts Fence(const ThemePalette& p, float fromSide, float toSide)
     return parts;
 }
 
+// Decorations are authored small and scaled up together, so the layout radii stay put.
+constexpr float DecorationScale = 1.6f;
+
 // The sides a decoration of `size` covers: 0, 5, 4, ... (counter-clockwise from side 0).
 float CoveredSide(int k) { return static_cast<float>(-k); }
 float MiddleSide(int size) { return -0.5f * static_cast<float>(size - 1); }
@@ -166,17 +169,18 @@ using Builder = std::function<MeshParts(int size, const ThemePalette& p)>;
 MeshParts Spread(int size, const MeshParts& main, const std::function<MeshParts(int)>& companion, float radius)
 {
     MeshParts parts;
+    const glm::vec3 s(DecorationScale);
     if (size == 1) {
-        parts.Add(main, glm::mat4(1.0f));
+        parts.Add(main, At({0.0f, 0.0f, 0.0f}, 0.0f, s));
         return parts;
     }
-    parts.Add(main, At(SideDirection(MiddleSide(size)) * radius, 60.0f * MiddleSide(size)));
+    parts.Add(main, At(SideDirection(MiddleSide(size)) * radius, 60.0f * MiddleSide(size), s));
     if (companion) {
         for (int k = 0; k < size; ++k) {
             if (size % 2 == 1 && static_cast<float>(-k) == MiddleSide(size)) {
                 continue;
             }
-            parts.Add(companion(k), At(SideDirection(CoveredSide(k)) * (radius + 0.12f), 60.0f * CoveredSide(k)));
+            parts.Add(companion(k), At(SideDirection(CoveredSide(k)) * (radius + 0.12f), 60.0f * CoveredSide(k), s));
         }
     }
     return parts;
@@ -294,7 +298,7 @@ const std::map<std::string, Builder>& Builders()
              return Spread(size, Palm(p, 1.0f, 1.0f), [&p](int k) { return GrassTuft(Rgb(0xb9c97a), 80u + static_cast<unsigned>(k)); }, 0.5f);
          }},
         {"palm_grove", [](int size, const ThemePalette& p) {
-             return Spread(size, Palm(p, 1.25f, -1.0f), [&p](int k) { return Palm(p, 0.8f, k % 2 ? 1.0f : -1.0f); }, 0.45f);
+             return Spread(size, Palm(p, 0.95f, -1.0f), [&p](int k) { return Palm(p, 0.7f, k % 2 ? 1.0f : -1.0f); }, 0.45f);
          }},
         {"cottage", [](int size, const ThemePalette& p) {
              return Spread(size, House(p, 1.15f, true), [&p](int k) { return k % 2 ? Flowers(p, 60u + static_cast<unsigned>(k)) : Bush(p.foliage, p.foliageAlt, 0.6f); }, 0.45f);
@@ -350,7 +354,7 @@ const std::map<std::string, Builder>& Builders()
              MeshParts s;
              for (int k = 0; k < size; ++k) {
                  const float scale = 0.85f + 0.25f * static_cast<float>(k % 2);
-                 s.Add(RoundTree(p, p.foliage, p.foliageAlt, scale), At(SideDirection(CoveredSide(k)) * 0.58f, 20.0f * static_cast<float>(k)));
+                 s.Add(RoundTree(p, p.foliage, p.foliageAlt, scale), At(SideDirection(CoveredSide(k)) * 0.58f, 20.0f * static_cast<float>(k), glm::vec3(DecorationScale)));
              }
              return s;
          }},
@@ -359,7 +363,7 @@ const std::map<std::string, Builder>& Builders()
              for (int k = 0; k < size; ++k) {
                  const float h = 0.18f + 0.1f * static_cast<float>((k * 7) % 3);
                  s.Add(MB::Lathe({{0.13f, 0.0f}, {0.08f, h}, {0.0f, h + 0.05f}}, 5, Shade(p.rock, 0.9f + 0.05f * static_cast<float>(k % 3)), true),
-                       At(SideDirection(CoveredSide(k)) * 0.58f, 17.0f * static_cast<float>(k)));
+                       At(SideDirection(CoveredSide(k)) * 0.58f, 17.0f * static_cast<float>(k), glm::vec3(DecorationScale)));
              }
              s.Add(MB::Lathe({{0.04f, 0.0f}, {0.0f, 0.12f}}, 5, p.accentAlt, true), At(SideDirection(MiddleSide(size)) * 0.4f));
              return s;

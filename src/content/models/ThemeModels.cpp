@@ -15,8 +15,8 @@ namespace MB = engine::MeshBuilder;
 
 constexpr int CurveSegments = 24;
 // Bridges: the second waterway arches over the first, the third over everything.
-constexpr float BridgeHill = 0.6f;
-constexpr float HighBridgeHill = 0.9f;
+constexpr float BridgeHill = 0.85f;
+constexpr float HighBridgeHill = 1.15f;
 
 QuadraticBezierCurve CurveOf(const WaterPieceSpec& spec)
 {
@@ -110,7 +110,7 @@ ModelSpec EndTile(const ThemeLook& look, const std::string& name, int waterway, 
     spec.waterway = waterway;
     spec.path = EndPiece(waterway);
     spec.effect = start ? ModelEffect::Particles : ModelEffect::ColorPulse;
-    const float poolRadius = start ? 0.24f : 0.33f;
+    const float poolRadius = start ? 0.3f : 0.38f;
     const std::vector<glm::vec3> channel = {{PoolCentre.x, 0.0f, PoolCentre.y}, {0.0f, 0.0f, 0.8660254f}};
     std::vector<glm::vec3> channelTrimmed = {{0.0f, 0.0f, PoolCentre.y + poolRadius * 0.5f}, {0.0f, 0.0f, TileApothem * 0.999f}};
 
@@ -141,16 +141,19 @@ ModelSpec EndTile(const ThemeLook& look, const std::string& name, int waterway, 
     }
     if (start) {
         // The spring: rocks around a bubbling source.
-        body.Add(RockCluster(look.palette, 5, poolRadius + 0.06f, 17u + static_cast<unsigned>(waterway)),
-                 At({PoolCentre.x, 0.0f, PoolCentre.y}, 30.0f));
-        water.Add(MB::Lathe({{0.07f, 0.0f}, {0.04f, 0.09f}, {0.0f, 0.13f}}, 8, WaterwayGlowColor(waterway), false),
-                  At({PoolCentre.x, waterway == 1 ? CutWaterY : RaisedWaterY, PoolCentre.y}));
+        body.Add(RockCluster(look.palette, 6, poolRadius + 0.08f, 17u + static_cast<unsigned>(waterway)),
+                 At({PoolCentre.x, 0.0f, PoolCentre.y}, 30.0f, glm::vec3(1.0f, 1.6f, 1.0f)));
+        // A stone the water bubbles up from, with a little fountain on top.
+        body.Add(MB::Icosphere(0.1f, 1, look.palette.rock, true), At({PoolCentre.x - 0.02f, -0.02f, PoolCentre.y - 0.02f}, 0.0f, {1.2f, 0.9f, 1.0f}));
+        water.Add(MB::Lathe({{0.09f, 0.0f}, {0.05f, 0.14f}, {0.02f, 0.22f}, {0.0f, 0.24f}}, 8, WaterwayGlowColor(waterway), false),
+                  At({PoolCentre.x, 0.06f, PoolCentre.y}));
     } else {
         // The pond: reeds at the rim, lily pads on the water.
-        body.Add(Reeds(look.palette), At({PoolCentre.x - poolRadius - 0.02f, 0.0f, PoolCentre.y - 0.08f}));
-        body.Add(Reeds(look.palette), At({PoolCentre.x + poolRadius * 0.8f, 0.0f, PoolCentre.y - 0.22f}, 80.0f, glm::vec3(0.8f)));
+        body.Add(Reeds(look.palette), At({PoolCentre.x - poolRadius - 0.04f, 0.0f, PoolCentre.y - 0.08f}, 0.0f, glm::vec3(1.6f)));
+        body.Add(Reeds(look.palette), At({PoolCentre.x + poolRadius * 0.85f, 0.0f, PoolCentre.y - 0.25f}, 80.0f, glm::vec3(1.3f)));
         water.Add(LilyPads(look.palette),
-                  At({PoolCentre.x + 0.08f, (waterway == 1 ? CutWaterY : RaisedWaterY) + 0.005f, PoolCentre.y - 0.06f}));
+                  At({PoolCentre.x + 0.06f, (waterway == 1 ? CutWaterY : RaisedWaterY) + 0.005f, PoolCentre.y - 0.08f}, 0.0f,
+                     glm::vec3(1.6f, 1.0f, 1.6f)));
     }
     spec.body = Share(body.Build());
     spec.water = Share(water.Build());

@@ -152,7 +152,12 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
                     const glm::vec3 p2 = at(tris[t][2]);
                     const glm::vec2 centre = (tris[t][0] + tris[t][1] + tris[t][2]) / 3.0f;
                     const float h = (p0.y + p1.y + p2.y) / 3.0f;
-                    glm::vec4 color = Hash(centre * 3.1f) < altShare ? alt : top;
+                    // Soft patches of the second tint rather than speckles: calmer up close.
+                    const glm::vec2 patch(std::floor(centre.x * 2.6f + 0.3f * std::sin(centre.y * 5.0f)),
+                                          std::floor(centre.y * 2.6f + 0.3f * std::sin(centre.x * 5.0f)));
+                    glm::vec4 color = Hash(patch) < altShare ? alt : top;
+                    color *= 0.985f + 0.03f * Hash(centre * 7.3f);
+                    color.a = 1.0f;
                     if (h < -0.075f) {
                         color = palette.bank * glm::vec4(0.78f, 0.78f, 0.8f, 1.0f);
                     } else if (h < -0.03f && HexDistance(centre) < 0.97f) {
@@ -297,7 +302,7 @@ engine::Mesh RaisedChannel(const std::vector<glm::vec3>& points, int waterway, c
             if (height < 0.05f) {
                 continue;
             }
-            parts.push_back(engine::MeshBuilder::Prism(wood ? 4 : 6, 0.06f, height, 0.01f, rimColor));
+            parts.push_back(engine::MeshBuilder::Prism(wood ? 4 : 6, 0.075f, height, 0.01f, rimColor * glm::vec4(0.92f, 0.92f, 0.92f, 1.0f)));
             placements.push_back(glm::translate(glm::mat4(1.0f), {p.x, 0.0f, p.z}));
         }
     }

@@ -66,10 +66,10 @@ const std::vector<ThemeLook>& Looks()
              Post(0.04f, 1.0f, 0.95f, {0.95f, 0.99f, 1.05f}, {0.0f, 0.01f, 0.03f}, 0.14f)),
         // F: Ruvo's crag: dusky basalt, glowing crystals, still friendly.
         Look("F",
-             {Rgb(0x8c8a9c), Rgb(0x9b98aa), Rgb(0x5e5566), Rgb(0x77788a), Rgb(0xa08e8a), Rgb(0x8a6fb8), Rgb(0xa684c8),
+             {Rgb(0xa6a2b8), Rgb(0xb3aec6), Rgb(0x6a6072), Rgb(0xd2ccdc), Rgb(0xa08e8a), Rgb(0x8a6fb8), Rgb(0xa684c8),
               Rgb(0x5a4640), Rgb(0x6a6672), Rgb(0x8a3f5a), Rgb(0xd8cfc8), Rgb(0xff8a5a), Rgb(0x9fe0ff), Rgb(0x4c7fb4),
               Rgb(0xdfe6ff)},
-             Post(-0.02f, 1.06f, 1.0f, {0.98f, 0.94f, 1.04f}, {0.02f, 0.0f, 0.04f}, 0.22f)),
+             Post(0.04f, 1.04f, 1.02f, {1.0f, 0.96f, 1.03f}, {0.02f, 0.0f, 0.03f}, 0.2f)),
     };
     return looks;
 }
