@@ -5,11 +5,15 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/FrameLoop.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/GameLoop.h"
 #include "ui/MaterialTransitionable.h"
+#include "ui/TransitionableComposite.h"
 #include "ui/SpatialTransitionable.h"
 
 namespace tuko {
@@ -253,6 +257,49 @@ TEST_F(TransitionEffectsTest, MaterialFadeUsesItsOwnInstanceAndAHideSnapsToFullF
     EXPECT_FLOAT_EQ(renderer.GetMaterial().color.a, 0.0f);
     EXPECT_FALSE(renderer.Enabled());
     EXPECT_EQ(glm::vec3(renderer.GetMaterial().color), glm::vec3(0.2f, 0.4f, 0.6f));
+}
+
+TEST_F(TransitionEffectsTest, AnchoredMovementMovesTheRectangleNotTheNode)
+{
+    settings.movementEnabled = true;
+    settings.applyAsAnchoredPosition = true;
+    settings.movement = {0, -300, 0};
+    engine::Node& parent = scene.CreateNode("Screen");
+    parent.Add<engine::RectTransform>().sizeDelta = {540, 960};
+    engine::Node& node = scene.CreateNode("Panel", &parent);
+    auto& rect = node.Add<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.0f};  // pinned to the bottom edge
+    rect.SetAnchoredPosition({0, 200});
+    auto& t = node.Add<SpatialTransitionable>(&settings);
+    ExpectNear(rect.AnchoredPosition3D(), {0, -100, 0});
+    t.Show(0);
+    Run(0.1f);
+    ExpectNear(rect.AnchoredPosition3D(), {0, 50, 0}, 1e-2f);
+    Run(0.12f);
+    EXPECT_EQ(t.State(), S::ShowFinish);
+    ExpectNear(rect.AnchoredPosition3D(), {0, 200, 0}, 1e-3f);
+}
+
+TEST_F(TransitionEffectsTest, OffScreenChildrenAreJudgedByTheWorldCamera)
+{
+    engine::Node& cameraNode = scene.CreateNode("Camera");
+    cameraNode.SetLocalPosition({0, 10, 0});
+    cameraNode.SetLocalEulerAngles({90, 0, 0});  // looking straight down
+    cameraNode.Add<engine::Camera>().SetScreenSizeOverride({540, 960});
+    auto& gameLoop = scene.CreateNode("GameLoop").Add<GameLoop>();
+    gameLoop.worldCamera = &cameraNode;
+
+    settings.scaleEnabled = true;
+    auto& near = Spatial({1, 0, 0});
+    auto& far = Spatial({40, 0, 0});
+    near.viewportCheck = far.viewportCheck = true;
+    auto& composite = scene.CreateNode("Hub").Add<TransitionableComposite>();
+    composite.transitionables = {&near, &far};
+    composite.Show(0);
+    EXPECT_EQ(near.State(), S::ShowStart);
+    EXPECT_EQ(far.State(), S::ShowFinish);
+    Run(0.25f);
+    EXPECT_EQ(composite.State(), S::ShowFinish);
 }
 
 TEST_F(TransitionEffectsTest, ClonesKeepTheirShownPoseAndTheirOwnRenderers)
