@@ -390,6 +390,25 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirNodesDynamicOnesDriveThem)
     EXPECT_LT(body.Velocity().y, velocity.y);
 }
 
+TEST_F(PhysicsTest, AKinematicBodyPushesWithTheSpeedOfItsNode)
+{
+    // A tile-sized paddle carried up by its node launches the ball resting on it.
+    Node& paddle = scene.CreateNode("Paddle");
+    paddle.Add<BoxCollider>(glm::vec3(2.0f, 0.25f, 2.0f));
+    RigidBody& paddleBody = paddle.Add<RigidBody>(1.0f, true);
+    Node& ball = Ball({0, 0.5f, 0});
+    for (int i = 0; i < 50; ++i) {
+        loop.Step(0.02f);
+    }
+    ASSERT_NEAR(ball.Position().y, 0.5f, 0.05f) << "resting on the paddle";
+    for (int i = 0; i < 5; ++i) {
+        paddle.SetLocalPosition({0, 0.1f * static_cast<float>(i + 1), 0});  // 5 units a second
+        loop.Step(0.02f);
+    }
+    EXPECT_NEAR(paddleBody.Velocity().y, 5.0f, 0.01f);
+    EXPECT_GT(ball.Get<RigidBody>()->Velocity().y, 3.0f);
+}
+
 TEST_F(PhysicsTest, TheCollisionMatrixDecidesWhatRests)
 {
     struct Case {

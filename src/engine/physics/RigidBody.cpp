@@ -220,7 +220,11 @@ void RigidBody::SyncFromNode(bool teleport)
     }
     btTransform transform(ToBt(glm::normalize(node.Rotation())), ToBt(node.Position()));
     _body->setWorldTransform(transform);
-    _body->setInterpolationWorldTransform(transform);
+    // A kinematic body keeps its pose from the last step, from which the step gives it the
+    // velocity of the node's motion; a teleport starts from rest.
+    if (teleport || !_kinematic) {
+        _body->setInterpolationWorldTransform(transform);
+    }
     const glm::vec3 scale = node.LossyScale();
     if (scale != _syncedScale) {
         ApplyScale(scale);

@@ -24,7 +24,8 @@ enum class ForceMode {
 
 // A body made of the colliders on its node. Dynamic: the physics moves the node (setting
 // the node's pose by hand teleports the body, keeping its velocity). Kinematic: the body
-// follows the node and pushes dynamic bodies out of its way.
+// follows the node, moving as fast as the node moved over the last step, and pushes dynamic
+// bodies with that speed.
 class RigidBody final : public Component {
 public:
     explicit RigidBody(float mass = 1.0f, bool kinematic = false);
