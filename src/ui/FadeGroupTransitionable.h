@@ -13,7 +13,11 @@ class AlphaGroup;
 // Fades an alpha group (everything under it) in and out.
 class FadeGroupTransitionable : public engine::Cloneable<FadeGroupTransitionable, TransitionableEffector> {
 public:
-    explicit FadeGroupTransitionable(const FadeTransitionableSettings* settings = nullptr) : settings(settings) {}
+    // skipSetActive comes with the settings: with both given, the effect initializes on creation.
+    explicit FadeGroupTransitionable(const FadeTransitionableSettings* settings = nullptr, bool skipSetActive = false)
+        : settings(settings), skipSetActive(skipSetActive)
+    {
+    }
 
     const FadeTransitionableSettings* settings = nullptr;
     // Only the alpha changes; renderers are left alone.

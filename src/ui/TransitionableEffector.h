@@ -10,8 +10,9 @@ namespace tuko {
 // children's): on when a show starts or is done instantly, off when a hide finishes or is
 // done instantly. Renderers stay on while a hide animates.
 //
-// An effector initializes on creation, so it starts in its hidden look; one whose settings or
-// references are not there yet initializes on first use instead.
+// An effector initializes on creation, so it starts in its hidden look: add it after the
+// object's renderers and children. One whose settings or references are not there yet
+// initializes on first use instead.
 class TransitionableEffector : public Transitionable {
 public:
     TransitionableEffector() = default;
