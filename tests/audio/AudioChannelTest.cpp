@@ -185,6 +185,13 @@ TEST(AudioSystem, TheDummyDriverOpensTheMixer)
     fx.SetVolume(0.5f);
     fx.Play();
     EXPECT_TRUE(fx.IsPlaying());
+    {
+        // A second system must not take the first one's mixer channels.
+        AudioSystem second;
+        EXPECT_TRUE(second.IsSilent());
+        EXPECT_EQ(capture.Lines().size(), 1u);
+    }
+    EXPECT_TRUE(fx.IsPlaying());
     fx.Stop();
     EXPECT_FALSE(fx.IsPlaying());
 }

@@ -36,7 +36,7 @@ constexpr int PropLayer = static_cast<int>(LayerId::Prop);
 
 // The sounds and the channels they play on, alive as long as the scene.
 struct SandboxAudio {
-    explicit SandboxAudio(Scene& scene) : audio(scene), sounds(content::GameSounds::Synthesize())
+    explicit SandboxAudio(Scene& scene) : audio(scene.Service<AudioSystem>()), sounds(content::GameSounds::Synthesize())
     {
         AudioChannel& ambient = audio.CreateChannel("Ambient");
         ambient.SetClip(&sounds.ambient);
@@ -56,7 +56,7 @@ struct SandboxAudio {
         effects[next]->Play();
     }
 
-    AudioSystem audio;
+    AudioSystem& audio;
     content::GameSounds sounds;
     std::vector<AudioChannel*> effects;
     std::size_t next = 0;

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -51,20 +52,30 @@ private:
     AlsaSetHandler _set = nullptr;
 };
 
+// The mixer is one per process; a second audio system plays silently instead of taking its
+// channels away.
+std::atomic<bool> g_mixerInUse{false};
+
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int sampleRate, std::string& failure)
 {
+    if (g_mixerInUse.exchange(true)) {
+        failure = "the mixer is already in use by another audio system";
+        return nullptr;
+    }
     AlsaQuiet quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
+        g_mixerInUse = false;
         return nullptr;
     }
     if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         failure = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_mixerInUse = false;
         return nullptr;
     }
     int frequency = 0;
@@ -74,6 +85,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int sampleRate, std::
         failure = Mix_GetError();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_mixerInUse = false;
         return nullptr;
     }
     Mix_AllocateChannels(0);
@@ -93,6 +105,7 @@ MixerAudioBackend::~MixerAudioBackend()
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_mixerInUse = false;
 }
 
 int MixerAudioBackend::CreateVoice()
