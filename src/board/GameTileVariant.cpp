@@ -1,5 +1,6 @@
 #include "board/GameTileVariant.h"
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -41,21 +42,20 @@ void GameTileVariant::SetEffectsActive(bool value)
             ps->Stop();
         }
         break;
-    case EffectType::Animation: {
-        auto* clip = dynamic_cast<TileEffectClip*>(anim);
-        if (!clip) {
+    case EffectType::Animation:
+        if (!anim) {
             return;
         }
         if (value) {
-            if (!clip->IsPlaying()) {
-                clip->Play();
-                clip->SetLooping(true);
+            if (!anim->IsPlaying()) {
+                anim->Play();
+                anim->SetWrapMode(engine::WrapMode::Loop);
             }
-        } else if (clip->IsPlaying()) {
-            clip->SetLooping(false);
+        } else if (anim->IsPlaying()) {
+            // Play-once lets the running cycle end by itself.
+            anim->SetWrapMode(engine::WrapMode::Once);
         }
         break;
-    }
     case EffectType::None: break;
     }
 }

@@ -9,22 +9,12 @@
 namespace tuko {
 
 namespace engine {
+class ClipPlayer;
 class MeshRenderer;
 class Material;
 class ParticleSystem;
 class Node;
 }  // namespace engine
-
-// What the Animation effect needs from a clip player on the model: a component that also
-// implements this (looked up by dynamic_cast, so cloning can remap it as a plain component).
-class TileEffectClip {
-public:
-    virtual ~TileEffectClip() = default;
-    virtual bool IsPlaying() const = 0;
-    virtual void Play() = 0;
-    // Looping keeps the clip cycling; play-once lets the running cycle end by itself.
-    virtual void SetLooping(bool looping) = 0;
-};
 
 // Root of a tile model: the ground, the first waterway's water or an end piece's art. Only the
 // rotate target turns, never the root, so the model's collider and pooling stay untouched.
@@ -40,7 +30,7 @@ public:
     void SetEffectsActive(bool value);
 
     GameTilePath* path = nullptr;
-    engine::Component* anim = nullptr;  // implements TileEffectClip
+    engine::ClipPlayer* anim = nullptr;
     engine::ParticleSystem* ps = nullptr;
     engine::MeshRenderer* pulseRenderer = nullptr;
     std::shared_ptr<engine::Material> pulseMaterial;

@@ -7,6 +7,8 @@
 #include "board/GameTilePath.h"
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -129,20 +131,6 @@ TEST_F(WaterPiece, EvaluatesInTheModelTurnFromTheNodePositionIgnoringItsRotation
     ExpectNear(agent.Forward(), {-1.0f, 0.0f, 0.0f});
 }
 
-// A clip player stand-in that counts what the effect asks of it.
-struct CountingClip : engine::Component, TileEffectClip {
-    bool IsPlaying() const override { return playing; }
-    void Play() override
-    {
-        playing = true;
-        ++plays;
-    }
-    void SetLooping(bool value) override { looping = value; }
-    bool playing = false;
-    bool looping = false;
-    int plays = 0;
-};
-
 using TileModel = SceneFixture;
 
 TEST_F(TileModel, SetRotationTurnsTheTargetAndTheWaterButNotTheRoot)
@@ -172,24 +160,31 @@ TEST_F(TileModel, PathModelTurnsAsAWhole)
 
 TEST_F(TileModel, AnimationEffectStartsOnceAndEndsItsCycleWhenSwitchedOff)
 {
+    engine::AnimationClip bob("Bob");
+    bob.Add("", engine::TransformProperty::PositionY, engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.2f));
     engine::Node& root = scene.CreateNode("Model");
     auto& variant = root.Add<GameTileVariant>();
-    auto& clip = root.Add<CountingClip>();
+    auto& clip = root.Add<engine::ClipPlayer>(std::vector<const engine::AnimationClip*>{&bob});
     variant.anim = &clip;
     variant.effectType = GameTileVariant::EffectType::Animation;
 
     variant.SetEffectsActive(false);  // not playing: nothing changes
-    EXPECT_EQ(clip.plays, 0);
-    EXPECT_FALSE(clip.looping);
+    EXPECT_FALSE(clip.IsPlaying());
+    EXPECT_EQ(clip.GetWrapMode(), engine::WrapMode::Default);
 
     variant.SetEffectsActive(true);
-    variant.SetEffectsActive(true);
-    EXPECT_EQ(clip.plays, 1);
-    EXPECT_TRUE(clip.looping);
+    clip.Advance(0.5f);
+    variant.SetEffectsActive(true);  // already playing: not restarted
+    EXPECT_FLOAT_EQ(clip.StateTime(0), 0.5f);
+    EXPECT_EQ(clip.GetWrapMode(), engine::WrapMode::Loop);
 
+    clip.Advance(1.0f);  // loops past the end
+    EXPECT_TRUE(clip.IsPlaying());
     variant.SetEffectsActive(false);
-    EXPECT_FALSE(clip.looping);
-    EXPECT_TRUE(clip.playing);  // the running cycle finishes by itself
+    EXPECT_EQ(clip.GetWrapMode(), engine::WrapMode::Once);
+    EXPECT_TRUE(clip.IsPlaying());  // the running cycle finishes by itself
+    clip.Advance(1.0f);
+    EXPECT_FALSE(clip.IsPlaying());
 }
 
 TEST_F(TileModel, ColourPulseShowsItsOwnMaterialAgainWhenSwitchedOff)

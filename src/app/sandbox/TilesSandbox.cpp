@@ -18,6 +18,7 @@
 #include "content/themes/ThemeLook.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/scene/Component.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "progression/themes/ThemeLibrary.h"
+#include "progression/themes/WorldStaticObject.h"
 
 namespace {
 
@@ -124,7 +126,7 @@ void BuildTiles(app::SandboxContext& ctx, std::string themeId)
     }
 
     constexpr int Rows = 8;
-    const app::DemoWorld world = app::BuildDemoWorld(scene, {0.0f, 0.0f, -1.6f}, 41.0f, 62.0f, 0.0f);
+    const app::DemoWorld world = app::BuildDemoWorld(scene, {0.0f, 0.0f, -2.4f}, 43.0f, 62.0f, 0.0f);
     (void)world;
     if (Node* post = scene.Find("PostProcess")) {
         post->Get<PostProcessVolume>()->profile = theme->VolumeProfile();
@@ -172,6 +174,22 @@ void BuildTiles(app::SandboxContext& ctx, std::string themeId)
     for (int size = 1; size <= 6; ++size) {
         Node& tile = PlaceTile(scene, board, *theme, TileVariant::Empty_Variant1 + (size % 3), Cell(size, 7, Rows));
         Dress(scene, tile, *theme, size);
+    }
+    // Below, in the sea: the static objects of the theme's rewards; above, its ambient effect.
+    int column = 0;
+    for (const RewardDefinition& reward : content.catalogue->FindTheme(theme->Id())->rewards) {
+        const ThemeRewardData* data = content.library->Reward(theme->Id(), reward.id);
+        for (const WorldStaticObject* object : data->Objects()) {
+            if (column < Columns) {
+                Node& node = scene.Instantiate(object->GetNode(), &board);
+                node.SetLocalPosition(Cell(column, 8, Rows) + glm::vec3(0.0f, -0.3f, -0.4f));
+                column += 1;
+            }
+        }
+        if (engine::Node* particles = data->ParticleSystem()) {
+            Node& node = scene.Instantiate(*particles, &board);
+            node.Get<ParticleSystem>()->Play();
+        }
     }
 }
 
