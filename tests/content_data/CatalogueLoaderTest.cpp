@@ -47,6 +47,10 @@ path_count = 1
 width = 1
 height = 1
 layout = "2112"
+
+[world_hub]
+tiles = [[0, 0]]
+paths = []
 )";
         files["worlds/one.toml"] = R"(id = 1
 name = "One"
@@ -152,6 +156,7 @@ TEST(CatalogueLoader, ReadsGoodDataWithDefaultsAndHub)
     EXPECT_EQ(worldIndex, -1);
     EXPECT_EQ(catalogue.FindLevel(999), nullptr);
     EXPECT_EQ(catalogue.Preset(5).boardData->Layout(), "2112");
+    EXPECT_EQ(catalogue.worldHub.worldCells, (std::vector<HexCoordinates>{HexCoordinates(0, 0)}));
 }
 
 TEST(CatalogueLoader, ShippedDataLoadsAndFeedsTheProgressRules)
@@ -168,6 +173,7 @@ TEST(CatalogueLoader, ShippedDataLoadsAndFeedsTheProgressRules)
     }
     EXPECT_EQ(result.catalogue->worlds.back().theme, "F");
     EXPECT_EQ(worlds->TutorialLevel().Id(), result.catalogue->tutorialLevel->Id());
+    EXPECT_EQ(result.catalogue->worldHub.worldCells.size(), 5u);
 }
 
 struct BadCase {
@@ -233,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TwoTilesOnOneCell", "worlds/one.toml", "hub = [2, 0]", "hub = [1, 0]", "already takes", 23},
         BadCase{"SyntaxError", "worlds/one.toml", "name = \"One\"", "name = \"One", "", 2},
         BadCase{"MissingWorldFile", "catalogue.toml", "worlds/one.toml", "worlds/two.toml", "world file 'worlds/two.toml' is missing", 1},
+        BadCase{"WorldHubPathToMissingWorld", "catalogue.toml", "paths = []", "paths = [[1, 4]]",
+                "a path leads to world 4, which the catalogue does not have", 13},
+        BadCase{"WorldHubTileCount", "catalogue.toml", "tiles = [[0, 0]]", "tiles = [[0, 0], [1, 0]]",
+                "'tiles' has 2 cells for 1 worlds", 12},
         BadCase{"UnknownRewardType", "themes.toml", "ParticleSystem", "Particles", "unknown reward type 'Particles'", 8},
         BadCase{"TutorialLayoutMark", "catalogue.toml", "layout = \"2112\"", "layout = \"2x12\"",
                 "layout cell 1 is 'x'", 9}),

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/HexCoordinates.h"
@@ -79,12 +80,20 @@ struct ThemeDefinition {
     const RewardDefinition* FindReward(const std::string& rewardId) const;
 };
 
+// The overview island: one tile per world (in the order of the worlds, left to right) and the
+// paths between worlds, named by world id.
+struct WorldHubData {
+    std::vector<HexCoordinates> worldCells;
+    std::vector<std::pair<std::int32_t, std::int32_t>> paths;
+};
+
 // Everything authored in data/: the tutorial level, the worlds in play order, the themes and
 // the difficulty presets of the level tool.
 struct GameCatalogue {
     std::string defaultTheme;
     std::shared_ptr<const LevelData> tutorialLevel;
     std::vector<WorldData> worlds;
+    WorldHubData worldHub;
     std::vector<ThemeDefinition> themes;
     LevelSettingsByDifficulty presets;
 

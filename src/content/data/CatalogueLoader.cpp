@@ -766,6 +766,67 @@ void ReadWorld(FileReader& reader, const toml::table& root, WorldData& world, Wo
     }
 }
 
+// The world hub of catalogue.toml: one cell per world in play order, paths by world id.
+void ReadWorldHub(FileReader& reader, const toml::table& root, GameCatalogue& catalogue, std::size_t worldCount)
+{
+    const std::string where = "world_hub";
+    const toml::table* hub = reader.Table(root, "world_hub", "", true);
+    if (!hub) {
+        return;
+    }
+    reader.CheckKeys(*hub, where, {"tiles", "paths"});
+    if (const toml::node* tiles = reader.Field(*hub, "tiles", where, true)) {
+        if (const auto* list = tiles->as_array()) {
+            for (const toml::node& item : *list) {
+                HexCoordinates cell;
+                if (reader.Cell(item, "tiles", cell, where)) {
+                    if (std::find(catalogue.worldHub.worldCells.begin(), catalogue.worldHub.worldCells.end(), cell) !=
+                        catalogue.worldHub.worldCells.end()) {
+                        reader.Error(LineOf(item), where, "two world tiles stand on one cell");
+                    }
+                    catalogue.worldHub.worldCells.push_back(cell);
+                }
+            }
+            if (list->size() != worldCount) {
+                reader.Error(LineOf(*tiles), where,
+                             "'tiles' has " + std::to_string(list->size()) + " cells for " +
+                                 std::to_string(worldCount) + " worlds; give one per world, in play order");
+            }
+        } else {
+            reader.WrongType(*tiles, "tiles", where, "a list of cells");
+        }
+    }
+    const toml::node* paths = reader.Field(*hub, "paths", where, true);
+    if (!paths) {
+        return;
+    }
+    const auto* list = paths->as_array();
+    if (!list) {
+        reader.WrongType(*paths, "paths", where, "a list of world id pairs");
+        return;
+    }
+    for (const toml::node& item : *list) {
+        const auto* pair = item.as_array();
+        if (!pair || pair->size() != 2 || !(*pair)[0].is_integer() || !(*pair)[1].is_integer()) {
+            reader.Error(LineOf(item), where, "a path must name two world ids, e.g. [1, 2]");
+            continue;
+        }
+        const auto from = static_cast<std::int32_t>((*pair)[0].as_integer()->get());
+        const auto to = static_cast<std::int32_t>((*pair)[1].as_integer()->get());
+        bool ok = true;
+        for (const std::int32_t id : {from, to}) {
+            if (!catalogue.FindWorld(id)) {
+                reader.Error(LineOf(item), where,
+                             "a path leads to world " + std::to_string(id) + ", which the catalogue does not have");
+                ok = false;
+            }
+        }
+        if (ok) {
+            catalogue.worldHub.paths.emplace_back(from, to);
+        }
+    }
+}
+
 // Checks across files: ids, theme names, next worlds and the allowed lists.
 void CrossCheck(std::vector<DataError>& errors, GameCatalogue& catalogue, const std::vector<WorldSource>& sources)
 {
@@ -926,14 +987,17 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory)
 
     std::vector<WorldSource> sources;
     const std::string catalogueFile = display("catalogue.toml");
-    if (auto root = ParseFile(dataDirectory / "catalogue.toml", catalogueFile, errors)) {
+    std::size_t worldFileCount = 0;
+    std::optional<toml::table> catalogueRoot = ParseFile(dataDirectory / "catalogue.toml", catalogueFile, errors);
+    if (auto* root = catalogueRoot ? &*catalogueRoot : nullptr) {
         FileReader reader(catalogueFile, errors);
-        reader.CheckKeys(*root, "", {"worlds", "tutorial"});
+        reader.CheckKeys(*root, "", {"worlds", "tutorial", "world_hub"});
         if (const toml::table* tutorial = reader.Table(*root, "tutorial", "", true)) {
             catalogue->tutorialLevel = ReadLevel(reader, *tutorial, "tutorial level", false, nullptr);
         }
         std::vector<std::string> worldFiles;
         reader.StringList(*root, "worlds", worldFiles, "", true);
+        worldFileCount = worldFiles.size();
         if (root->get("worlds") && worldFiles.empty() && !reader.HadErrors()) {
             reader.Error(LineOf(*root->get("worlds")), "", "'worlds' names no world; the game needs at least one");
         }
@@ -955,6 +1019,10 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory)
                 sources.push_back(source);
             }
         }
+    }
+    if (catalogueRoot) {
+        FileReader reader(catalogueFile, errors);
+        ReadWorldHub(reader, *catalogueRoot, *catalogue, worldFileCount);
     }
     CrossCheck(errors, *catalogue, sources);
 
