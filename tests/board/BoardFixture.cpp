@@ -1,0 +1,122 @@
+#include "BoardFixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "content/data/CatalogueLoader.h"
+#include "engine/render/RenderSettings.h"
+#include "foundation/EventScheduler.h"
+
+namespace tuko::test {
+
+const GameCatalogue& Catalogue()
+{
+    static const std::unique_ptr<GameCatalogue> catalogue = [] {
+        CatalogueLoadResult result = LoadCatalogue(DefaultDataDirectory());
+        if (!result.Ok()) {
+            ADD_FAILURE() << result.Report();
+            return std::make_unique<GameCatalogue>();
+        }
+        return std::move(result.catalogue);
+    }();
+    return *catalogue;
+}
+
+void BoardFixture::SetUp()
+{
+    EventScheduler::Clear();
+    _scene = std::make_unique<engine::Scene>(_loop);
+    _scene->Service<engine::RenderSettings>().screenSize = {1280, 720};
+}
+
+void BoardFixture::TearDown()
+{
+    _stage.reset();
+    _library.reset();
+    _scene.reset();
+    EventScheduler::Clear();
+}
+
+void BoardFixture::MakeStage(const std::string& themeId, std::int32_t worldId)
+{
+    _library = std::make_unique<ThemeLibrary>(*_scene, Catalogue());
+    const ThemeData* theme = _library->Theme(themeId);
+    ASSERT_NE(theme, nullptr) << "no theme " << themeId;
+    _stage = std::make_unique<BoardStage>(*_scene, *theme, worldId ? _library->AllowedRewards(worldId) : nullptr);
+    Step();
+}
+
+void BoardFixture::Prepare(const LevelParameters& parameters, bool shuffle)
+{
+    if (!_stage) {
+        MakeStage();
+    }
+    bool ready = false;
+    Controller().Prepare(parameters, [&ready] { ready = true; }, shuffle);
+    // The route search runs on a worker: give it real time, not a frame count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
+        Step();
+        if (Controller().IsSearching()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    ASSERT_TRUE(ready) << "level " << parameters.LevelId << " was not generated";
+}
+
+void BoardFixture::StartAndShow()
+{
+    Board().StartBoard();
+    _stage->FrameBoard();
+    for (int i = 0; i < 1200 && !Board().FullyShown(); ++i) {
+        Step();
+    }
+    ASSERT_TRUE(Board().FullyShown());
+}
+
+void BoardFixture::Step(int frames, float dt)
+{
+    for (int i = 0; i < frames; ++i) {
+        _loop.Step(dt);
+    }
+}
+
+void BoardFixture::StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+void BoardFixture::Settle(int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        bool moving = Board().IsSwapping();
+        for (const auto& [c, tile] : Board().GameTileMap()) {
+            moving = moving || tile->IsTweening();
+        }
+        if (!moving) {
+            return;
+        }
+        Step();
+    }
+    FAIL() << "the board never came to rest";
+}
+
+GameTile* BoardFixture::TileAt(HexCoordinates c) const { return Board().GameTileMap().GetOr(c, nullptr); }
+
+GameTile* BoardFixture::FindTile(bool (*predicate)(const Tile&)) const
+{
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        if (predicate(*tile->GetTile())) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+GameTile* BoardFixture::Press(const GameTile* tile) { return Board().ProcessPress(ScreenPoint(*tile)); }
+
+LevelParameters BoardFixture::LevelById(std::int32_t id)
+{
+    const LevelData* level = Catalogue().FindLevel(id);
+    EXPECT_NE(level, nullptr) << "no level " << id;
+    return level ? level->GetParameters() : LevelParameters{};
+}
+
+}  // namespace tuko::test

@@ -1,0 +1,581 @@
+// Whole boards, driven frame by frame with presses at the tiles' screen points.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BoardFixture.h"
+#include "board/GameTileDecoration.h"
+#include "board/GameTilePathVariant.h"
+#include "board/GameTileVariant.h"
+#include "engine/render/Camera.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Node.h"
+#include "foundation/ComponentPool.h"
+#include "progression/themes/ThemeRewardData.h"
+#include "progression/themes/WorldStaticObject.h"
+#include "engine/tween/Tweens.h"
+#include "puzzle/Tile.h"
+
+namespace tuko::test {
+namespace {
+
+bool Selectable(const Tile& t) { return t.IsSelectable(); }
+bool EndPiece(const Tile& t) { return t.GoalValue != 0; }
+bool Locked(const Tile& t) { return t.IsLocked; }
+
+// Everything the board tells the outside world, in order.
+struct Recorder {
+    std::vector<std::string> events;
+    std::vector<std::string> sounds;
+
+    void Attach(GameInterface& board)
+    {
+        board.TilePressed.Subscribe([this](GameTile* t, bool ok) { events.push_back(std::string(ok ? "pressed " : "refused ") + Name(t)); });
+        board.TileSelected.Subscribe([this](GameTile* t) { events.push_back("selected " + Name(t)); });
+        board.TileDeselected.Subscribe([this](GameTile* t) { events.push_back("deselected " + Name(t)); });
+        board.TilesSwapping.Subscribe([this](GameTile* a, GameTile* b) { events.push_back("swapping " + Name(a) + " " + Name(b)); });
+        board.Finished.Subscribe([this] { events.push_back("finished"); });
+        board.SoundRequested.Subscribe([this](std::string_view id) { sounds.emplace_back(id); });
+    }
+    // Tiles named by the test, else by the cell they showed when first named.
+    std::string Name(const GameTile* t)
+    {
+        if (!t) {
+            return "none";
+        }
+        auto [it, added] = labels.try_emplace(t, t->GetTile()->Coordinates.ToString());
+        return it->second;
+    }
+    std::map<const GameTile*, std::string> labels;
+};
+
+// Whether a model's whole-waterway effect is playing, whichever kind it has.
+bool EffectsOn(const GameTileVariant& model)
+{
+    switch (model.effectType) {
+    case GameTileVariant::EffectType::ColorPulse: return model.pulseRenderer && model.pulseRenderer->SharedMaterial() == model.pulseMaterial;
+    case GameTileVariant::EffectType::Particles: return model.ps && model.ps->IsPlaying();
+    case GameTileVariant::EffectType::Animation: {
+        return model.anim && model.anim->IsPlaying();
+    }
+    case GameTileVariant::EffectType::None: return true;
+    }
+    return false;
+}
+
+class BoardFlow : public BoardFixture {
+protected:
+    void PressPair(GameTile* one, GameTile* two)
+    {
+        ASSERT_EQ(Press(one), one);
+        Settle();
+        ASSERT_EQ(Press(two), two);
+        Settle();
+    }
+    // Shows a hint and swaps the pair it names; returns the first hinted tile.
+    GameTile* SwapHinted(bool firstThenSecond = true)
+    {
+        Board().ShowHint();
+        GameTile* first = Board().FirstHintedTile();
+        GameTile* second = Board().SecondHintedTile();
+        EXPECT_NE(first, nullptr);
+        EXPECT_NE(second, nullptr);
+        if (!first || !second) {
+            return nullptr;
+        }
+        if (firstThenSecond) {
+            PressPair(first, second);
+        } else {
+            PressPair(second, first);
+        }
+        return first;
+    }
+};
+
+TEST_F(BoardFlow, BuildsAndShowsACatalogueBoard)
+{
+    Prepare(LevelById(101));
+    int started = 0;
+    Board().Started.Subscribe([&started] { ++started; });
+    StartAndShow();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(Board().GameTileMap().Count(), Controller().GetTileMap().Count());
+    EXPECT_TRUE(Controller().IsTimerRunning());
+    EXPECT_GT(Board().DecoTileMap().Count(), 0u);
+}
+
+TEST_F(BoardFlow, PressesBeforeTheBoardHasAppearedOrOffTheTilesDoNothing)
+{
+    Prepare(LevelById(101));
+    Recorder recorder;
+    recorder.Attach(Board());
+    Board().StartBoard();
+    Stage().FrameBoard();
+    Step(2);
+    GameTile* tile = FindTile(Selectable);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(Press(tile), nullptr) << "still appearing";
+    for (int i = 0; i < 1200 && !Board().FullyShown(); ++i) {
+        Step();
+    }
+    EXPECT_EQ(Board().ProcessPress({2.0f, 2.0f}), nullptr) << "a corner of the screen, over the sea";
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(recorder.sounds.empty());
+    EXPECT_EQ(Press(tile), tile);
+}
+
+TEST_F(BoardFlow, EndPiecesAndLockedTilesRefuseWithAShakeAndASound)
+{
+    Prepare(LevelById(1));  // the tutorial board has locked tiles
+    StartAndShow();
+    Recorder recorder;
+    recorder.Attach(Board());
+    GameTile* picked = FindTile(Selectable);
+    ASSERT_EQ(Press(picked), picked);
+    Settle();
+    recorder.events.clear();
+    recorder.sounds.clear();
+
+    for (bool (*kind)(const Tile&) : {EndPiece, Locked}) {
+        GameTile* tile = FindTile(kind);
+        ASSERT_NE(tile, nullptr);
+        const glm::vec3 rest = tile->GetNode().LocalPosition();
+        EXPECT_EQ(Press(tile), tile);
+        EXPECT_TRUE(tile->IsTweening()) << "shaking";
+        EXPECT_EQ(Press(tile), nullptr) << "a shaking tile ignores presses";
+        Settle();
+        const glm::vec3 after = tile->GetNode().LocalPosition();
+        EXPECT_NEAR(glm::distance(rest, after), 0.0f, 1e-3f) << "the shake ends where it began";
+    }
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].rfind("refused ", 0), 0u);
+    EXPECT_EQ(recorder.events[1].rfind("refused ", 0), 0u);
+    EXPECT_EQ(recorder.sounds, (std::vector<std::string>{"TileUnable", "TileUnable"}));
+    EXPECT_EQ(Board().SelectedTile(), picked) << "the pick stays as it was";
+}
+
+TEST_F(BoardFlow, AnAllowedListRefusesEveryOtherCell)
+{
+    Prepare(LevelById(101));
+    StartAndShow();
+    std::vector<GameTile*> selectable;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        if (tile->GetTile()->IsSelectable()) {
+            selectable.push_back(tile);
+        }
+    }
+    ASSERT_GE(selectable.size(), 2u);
+    const HexCoordinates allowed[] = {selectable[0]->GetTile()->Coordinates};
+    bool accepted = true;
+    Board().TilePressed.Subscribe([&accepted](GameTile*, bool ok) { accepted = ok; });
+    EXPECT_EQ(Board().ProcessPress(ScreenPoint(*selectable[1]), std::span<const HexCoordinates>(allowed)), selectable[1]);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(Board().SelectedTile(), nullptr);
+    Settle();
+    EXPECT_EQ(Board().ProcessPress(ScreenPoint(*selectable[0]), std::span<const HexCoordinates>(allowed)), selectable[0]);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Board().SelectedTile(), selectable[0]);
+}
+
+TEST_F(BoardFlow, PickAndReleaseAndPickAndSwap)
+{
+    Prepare(LevelById(102));
+    StartAndShow();
+    Recorder recorder;
+    recorder.Attach(Board());
+    std::vector<GameTile*> selectable;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        if (tile->GetTile()->IsSelectable()) {
+            selectable.push_back(tile);
+        }
+    }
+    ASSERT_GE(selectable.size(), 2u);
+    GameTile* a = selectable[0];
+    GameTile* b = selectable[1];
+    recorder.labels = {{a, "A"}, {b, "B"}};
+
+    // Press A, press A: picked and put back.
+    ASSERT_EQ(Press(a), a);
+    EXPECT_EQ(Press(a), nullptr) << "still rising";
+    Settle();
+    EXPECT_GT(a->GetNode().LocalPosition().y, 0.3f);
+    ASSERT_EQ(Press(a), a);
+    Settle();
+    EXPECT_NEAR(a->GetNode().LocalPosition().y, 0.0f, 1e-4f);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"selected A", "pressed A", "deselected A", "pressed A"}));
+    EXPECT_EQ(recorder.sounds, (std::vector<std::string>{"TileSelect", "TileDeselect"}));
+
+    // Press A, press B: one swap, no release.
+    recorder.events.clear();
+    recorder.sounds.clear();
+    const HexCoordinates cellA = a->GetTile()->Coordinates;
+    const HexCoordinates cellB = b->GetTile()->Coordinates;
+    ASSERT_EQ(Press(a), a);
+    Settle();
+    ASSERT_EQ(Press(b), b);
+    EXPECT_TRUE(Board().IsSwapping());
+    EXPECT_EQ(Press(b), nullptr) << "the diving tile ignores presses";
+    Settle();
+    EXPECT_FALSE(Board().IsSwapping());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"selected A", "pressed A", "swapping A B", "pressed B"}));
+    EXPECT_EQ(recorder.sounds, (std::vector<std::string>{"TileSelect", "TileSwap"}));
+    EXPECT_EQ(TileAt(cellA), b);
+    EXPECT_EQ(TileAt(cellB), a);
+    const glm::vec3 expectedA = Board().CoordinatesToPosition(cellB);
+    EXPECT_NEAR(glm::distance(a->GetNode().LocalPosition(), expectedA), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(b->GetNode().LocalPosition(), Board().CoordinatesToPosition(cellA)), 0.0f, 1e-3f);
+    EXPECT_EQ(Board().SelectedTile(), nullptr);
+}
+
+TEST_F(BoardFlow, TheHintedSwapLocksTheFirstHintedTileInEitherOrder)
+{
+    for (const bool firstThenSecond : {true, false}) {
+        SCOPED_TRACE(firstThenSecond ? "first, then second" : "second, then first");
+        TearDown();
+        SetUp();
+        Prepare(LevelById(103));
+        StartAndShow();
+        Board().ShowHint();
+        GameTile* second = Board().SecondHintedTile();
+        GameTile* first = SwapHinted(firstThenSecond);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->GetTile()->IsLocked) << "locked at once";
+        EXPECT_FALSE(second->GetTile()->IsLocked);
+        EXPECT_EQ(Board().FirstHintedTile(), nullptr) << "a swap ends the hint";
+        const float angle = first->TileInstance()->GetRotation();
+        const float restY = first->GetNode().LocalPosition().y;
+        StepSeconds(Stage().boardSettings.LockDelay() + Stage().boardSettings.LockDuration() + 0.1f);
+        EXPECT_EQ(first->GetTileVariant(), LockedVariantOf(first->GetTileVariant()));
+        EXPECT_EQ(static_cast<int>(first->GetTileVariant()) % TileLookCount == 1 || first->GetTileVariant() == TileVariant::Empty_Locked, true);
+        EXPECT_FLOAT_EQ(first->TileInstance()->GetRotation(), angle) << "the locked look keeps the turn";
+        EXPECT_NEAR(first->GetNode().LocalPosition().y, restY + Stage().boardSettings.LockedTileOffset(), 1e-3f);
+        EXPECT_FALSE(second->GetTile()->IsLocked);
+    }
+}
+
+TEST_F(BoardFlow, AnyOtherSwapLocksNothing)
+{
+    Prepare(LevelById(103));
+    StartAndShow();
+    Board().ShowHint();
+    GameTile* hinted = Board().FirstHintedTile();
+    GameTile* other = nullptr;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        if (tile->GetTile()->IsSelectable() && tile != hinted && tile != Board().SecondHintedTile()) {
+            other = tile;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    std::vector<bool> lockedBefore;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        lockedBefore.push_back(tile->GetTile()->IsLocked);
+    }
+    PressPair(hinted, other);
+    StepSeconds(1.0f);
+    std::size_t i = 0;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        EXPECT_EQ(tile->GetTile()->IsLocked, lockedBefore[i++]);
+    }
+}
+
+TEST_F(BoardFlow, AShuffleSwapIsQuietButStillEndsTheHint)
+{
+    Prepare(LevelById(104));
+    StartAndShow();
+    Recorder recorder;
+    recorder.Attach(Board());
+    Board().ShowHint();
+    std::vector<Tile*> selectable;
+    for (const auto& [c, tile] : Controller().GetTileMap()) {
+        if (tile->IsSelectable()) {
+            selectable.push_back(tile);
+        }
+    }
+    ASSERT_GE(selectable.size(), 2u);
+    GameTile* a = TileAt(selectable[0]->Coordinates);
+    GameTile* b = TileAt(selectable[1]->Coordinates);
+    Controller().SwapTiles(selectable[0], selectable[1], false);
+    EXPECT_TRUE(a->IsTweening());
+    EXPECT_TRUE(b->IsTweening());
+    EXPECT_EQ(Board().FirstHintedTile(), nullptr);
+    Settle();
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(recorder.sounds.empty());
+    EXPECT_EQ(TileAt(selectable[0]->Coordinates), a);
+}
+
+TEST_F(BoardFlow, ViewSnapsNearTheClosestMultipleOfThirtyDegrees)
+{
+    Prepare(LevelById(101));
+    StartAndShow();
+    struct Case {
+        float from;
+        float to;
+    };
+    for (const Case c : {Case{44.0f, 30.0f}, Case{46.0f, 60.0f}, Case{15.0f, 30.0f}, Case{-20.0f, -30.0f}}) {
+        SCOPED_TRACE(c.from);
+        Stage().rotateHolder->SetLocalEulerAngles({0.0f, c.from, 0.0f});
+        Board().SpinCamera(0.0f, 1.0f);
+        for (int i = 0; i < 600 && Board().IsSpinning(); ++i) {
+            Step();
+        }
+        EXPECT_FALSE(Board().IsSpinning());
+        float yaw = Stage().rotateHolder->LocalEulerAngles().y;
+        float target = c.to;
+        yaw = std::fmod(yaw + 720.0f, 360.0f);
+        target = std::fmod(target + 720.0f, 360.0f);
+        EXPECT_NEAR(yaw, target, 0.15f);
+    }
+}
+
+TEST_F(BoardFlow, DraggingTurnsTheViewAboutTheBoardAndAReleaseSpinsIt)
+{
+    Prepare(LevelById(101));
+    StartAndShow();
+    const glm::vec3 center = Stage().boardCenter->Position();
+    const float before = glm::distance(Stage().Camera().GetNode().Position(), center);
+    Board().ProcessDragBegin({0.0f, 0.0f});
+    Board().ProcessDrag({40.0f, 3.0f});
+    const float yaw = Stage().rotateHolder->LocalEulerAngles().y;
+    EXPECT_NEAR(yaw, 40.0f * Stage().boardSettings.RotateSpeed(), 1e-3f);
+    EXPECT_NEAR(glm::distance(Stage().Camera().GetNode().Position(), center), before, 1e-3f) << "the rig swings around the centre";
+    Board().ProcessDragEnd({30.0f, 0.0f});
+    EXPECT_TRUE(Board().IsSpinning());
+    Step();
+    EXPECT_GT(Stage().rotateHolder->LocalEulerAngles().y, yaw) << "it keeps turning after the release";
+    Board().ProcessDragBegin({0.0f, 0.0f});
+    EXPECT_FALSE(Board().IsSpinning()) << "a new drag stops the spin";
+    Board().ProcessDragEnd({0.0f, 0.0f});
+    for (int i = 0; i < 900 && Board().IsSpinning(); ++i) {
+        Step();
+    }
+    const float rest = std::fmod(Stage().rotateHolder->LocalEulerAngles().y + 720.0f, 30.0f);
+    EXPECT_TRUE(rest < 0.15f || rest > 29.85f) << rest;
+}
+
+// A board of exactly the given cells (columns of three, one waterway across when it fits).
+LevelParameters TinyLevel(const std::string& layout, std::int32_t width, std::int32_t height, std::int32_t paths)
+{
+    LevelParameters p;
+    p.LevelId = 9000 + static_cast<std::int32_t>(layout.size());
+    p.Seed = "tiny-" + layout;
+    p.Width = width;
+    p.Height = height;
+    p.PathCount = paths;
+    p.Layout = layout;
+    return p;
+}
+
+TEST_F(BoardFlow, FinishedComesHalfWayThroughTheFirstWave)
+{
+    struct Case {
+        LevelParameters level;
+        std::size_t tiles;
+        std::size_t bumpedAtFinished;
+    };
+    const Case cases[] = {
+        {TinyLevel("1", 0, 0, 0), 1, 1},
+        {TinyLevel("021111012", 2, 2, 1), 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tiles);
+        TearDown();
+        SetUp();
+        MakeStage();
+        Stage().boardSettings._tileMoveDuration = 30.0f;  // every bump still running when counted
+        Prepare(c.level, false);
+        StartAndShow();
+        ASSERT_EQ(Board().GameTileMap().Count(), c.tiles);
+        std::size_t bumped = 0;
+        int finished = 0;
+        Board().Finished.Subscribe([&] {
+            ++finished;
+            for (const auto& [cell, tile] : Board().GameTileMap()) {
+                bumped += engine::IsTweening(tile->GetNode()) ? 1 : 0;
+            }
+        });
+        Board().OnGameSolved();
+        StepSeconds(Stage().boardSettings.SolvedAnimationDuration() * 2.0f + Stage().boardSettings.SolvedAnimationRepeatInterval());
+        EXPECT_EQ(finished, 1) << "raised once, though the wave repeats";
+        EXPECT_EQ(bumped, c.bumpedAtFinished);
+    }
+}
+
+// Everything seeded about a board's look, as text.
+std::string LookOf(const GameInterface& board)
+{
+    std::string out;
+    auto vec = [](const glm::vec3& v) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "(%.4f %.4f %.4f)", v.x, v.y, v.z);
+        return std::string(buffer);
+    };
+    for (const auto& [c, tile] : board.GameTileMap()) {
+        out += c.ToString() + " " + TileVariantName(tile->GetTileVariant()) + " " + std::to_string(tile->TileInstance()->GetRotation());
+        if (tile->Path2Instance()) {
+            out += std::string(" p2 ") + TilePathVariantName(tile->Path2Variant());
+        }
+        if (tile->Path3Instance()) {
+            out += std::string(" p3 ") + TilePathVariantName(tile->Path3Variant());
+        }
+        for (const GameTileDecoration* d : tile->Decorations()) {
+            out += " " + d->GetNode().Name() + vec(d->GetNode().LocalPosition()) + vec(d->GetNode().LocalEulerAngles());
+        }
+        out += "\n";
+    }
+    for (const auto& [c, tile] : board.DecoTileMap()) {
+        out += "ring " + c.ToString() + vec(tile->InitialPosition()) + TileVariantName(tile->GetTileVariant()) + "\n";
+    }
+    for (const auto& [c, object] : board.ThemeObjectMap()) {
+        out += "object " + c.ToString() + " " + object->GetNode().Name() + vec(object->GetNode().LocalPosition()) +
+               vec(object->GetNode().LocalScale()) + "\n";
+    }
+    for (const ThemeRewardData* reward : board.ActiveRewards()) {
+        out += "reward " + reward->Id() + "\n";
+    }
+    return out;
+}
+
+TEST_F(BoardFlow, TheSameLevelBuiltTwiceLooksTheSameAndReusesEveryPooledObject)
+{
+    const WorldData& world = Catalogue().worlds.front();
+    MakeStage(world.theme, world.id);
+    Prepare(world.levels[5]->GetParameters());
+    StartAndShow();
+    const std::string first = LookOf(Board());
+    EXPECT_NE(first.find("reward "), std::string::npos);
+    EXPECT_NE(first.find("(Clone)("), std::string::npos) << "some decorations were drawn";
+    const std::size_t created = Board().CreatedObjectCount();
+
+    bool stopped = false;
+    Board().Stop([&stopped] { stopped = true; }, false);
+    EXPECT_TRUE(stopped) << "without animation the callback runs within Stop";
+    EXPECT_EQ(Board().GameTileMap().Count(), 0u);
+    EXPECT_EQ(Board().DecoTileMap().Count(), 0u);
+    Step();
+
+    StartAndShow();
+    EXPECT_EQ(LookOf(Board()), first);
+    EXPECT_EQ(Board().CreatedObjectCount(), created) << "the second board of a theme makes nothing new";
+}
+
+TEST_F(BoardFlow, StopReturnsEveryObjectToItsPool)
+{
+    for (const bool animate : {false, true}) {
+        SCOPED_TRACE(animate ? "animated" : "at once");
+        TearDown();
+        SetUp();
+        const WorldData& world = Catalogue().worlds.front();
+        MakeStage(world.theme, world.id);
+        Prepare(world.levels[3]->GetParameters());
+        StartAndShow();
+        ASSERT_EQ(Press(FindTile(Selectable)), FindTile(Selectable));
+        const std::size_t tiles = Board().GameTileMap().Count();
+        const std::size_t rings = Board().DecoTileMap().Count();
+        std::size_t models = 0;
+        std::size_t paths = 0;
+        for (const auto& [c, tile] : Board().GameTileMap()) {
+            models += 1;
+            paths += (tile->Path2Instance() ? 1 : 0) + (tile->Path3Instance() ? 1 : 0);
+        }
+        const std::size_t objects = Board().ThemeObjects().size();
+        int deselected = 0;
+        Board().TileDeselected.Subscribe([&deselected](GameTile*) { ++deselected; });
+        int calls = 0;
+        Board().Stop([&calls] { ++calls; }, animate);
+        EXPECT_EQ(deselected, 1) << "the pick is dropped";
+        if (animate) {
+            EXPECT_EQ(calls, 0) << "waits for the last tile to hide";
+            EXPECT_EQ(Board().GameTileMap().Count(), tiles);
+            for (int i = 0; i < 600 && calls == 0; ++i) {
+                Step();
+            }
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(Board().GameTilePool()->Count(), tiles);
+        EXPECT_EQ(Board().DecoTilePool()->Count(), rings);
+        std::size_t pooledModels = 0;
+        std::size_t pooledPaths = 0;
+        for (int v = 0; v < TileVariantCount; ++v) {
+            pooledModels += Board().TileVariantPool(v)->Count();
+        }
+        for (int v = 0; v < TilePathVariantCount; ++v) {
+            pooledPaths += Board().TilePathVariantPool(v)->Count();
+        }
+        EXPECT_EQ(pooledModels, models + rings);
+        EXPECT_EQ(pooledPaths, paths);
+        EXPECT_TRUE(Board().ThemeObjects().empty());
+        Step();
+        EXPECT_TRUE(Stage().tileHolder->GetAllInChildren<WorldStaticObject>(true).empty()) << objects << " world objects made";
+        EXPECT_FALSE(Controller().IsTimerRunning());
+        EXPECT_EQ(Board().ProcessPress({640.0f, 360.0f}), nullptr);
+    }
+}
+
+TEST_F(BoardFlow, ATheme_ChangeRebuildsTheModelPoolsAndTheSameThemeKeepsThem)
+{
+    Prepare(LevelById(101));
+    StartAndShow();
+    ComponentPool<GameTileVariant>* before = Board().TileVariantPool(0);
+    Board().Stop(nullptr, false);
+    StartAndShow();
+    EXPECT_EQ(Board().TileVariantPool(0), before);
+    Board().Stop(nullptr, false);
+
+    const ThemeData& other = *_library->Theme("C");
+    Board().fallbackTheme = &other;
+    StartAndShow();
+    ASSERT_EQ(Board().TileVariantPoolCount(), static_cast<std::size_t>(TileVariantCount));
+    EXPECT_NE(Board().TileVariantPool(0), before);
+    EXPECT_EQ(&Board().TileVariantPool(0)->Original(), other.TileVariants()[0]);
+    EXPECT_EQ(Board().CurrentThemeData(), &other);
+    Board().Stop(nullptr, false);
+}
+
+TEST_F(BoardFlow, FollowingHintsSolvesCatalogueLevelsToFinished)
+{
+    const auto& worlds = Catalogue().worlds;
+    ASSERT_GE(worlds.size(), 3u);
+    const std::pair<int, int> picks[] = {{0, 0}, {0, 11}, {2, 6}, {4, 11}};
+    for (const auto& [w, l] : picks) {
+        const WorldData& world = worlds[static_cast<std::size_t>(w)];
+        ASSERT_LT(static_cast<std::size_t>(l), world.levels.size());
+        SCOPED_TRACE(world.levels[static_cast<std::size_t>(l)]->Id());
+        TearDown();
+        SetUp();
+        MakeStage(world.theme, world.id);
+        Prepare(world.levels[static_cast<std::size_t>(l)]->GetParameters());
+        StartAndShow();
+        int finished = 0;
+        Board().Finished.Subscribe([&finished] { ++finished; });
+        for (int swaps = 0; swaps < 200 && !Controller().IsSolved(); ++swaps) {
+            ASSERT_NE(SwapHinted(swaps % 2 == 0), nullptr);
+        }
+        ASSERT_TRUE(Controller().IsSolved());
+        EXPECT_EQ(Board().ProcessPress(ScreenPoint(*Board().GameTileMap().At(0).second)), nullptr) << "solved boards ignore presses";
+        for (int i = 0; i < 600 && finished == 0; ++i) {
+            Step();
+        }
+        EXPECT_EQ(finished, 1);
+        // Every waterway is whole, so every end piece plays its effect.
+        for (const HexPathConstraint& constraint : Controller().PathConstraints()) {
+            for (const HexCoordinates end : {constraint.Start, constraint.Goal}) {
+                EXPECT_TRUE(EffectsOn(*TileAt(end)->TileInstance())) << end.ToString();
+            }
+        }
+        Board().Stop(nullptr, true);
+        StepSeconds(3.0f);
+        EXPECT_EQ(Board().GameTileMap().Count(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace tuko::test
