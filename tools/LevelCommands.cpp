@@ -42,7 +42,7 @@ const char* kLevelUsage =
     "suggest   tries K seeds on difficulty preset N (1..6) and lists those that validate\n"
     "          (with --tutorial: those that also carry the tutorial's lesson)\n"
     "\n"
-    "The data folder defaults to $TUKO_DATA_DIR or the game's data/ folder.\n";
+    "The data folder defaults to $TUKO_CONTENT_DIR or the game's data/ folder.\n";
 
 struct UsageError {
     std::string message;

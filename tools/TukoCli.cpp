@@ -190,6 +190,8 @@ void LoadParamsJson(Options& o)
             for (const JsonValue& item : *list) {
                 o.offsets.push_back(JsonWhole("offsets", item));
             }
+        } else if (key == "id" || key == "world" || key == "difficulty") {
+            // What `tuko-cli levels` adds to each level: fine to pass back in, not used here.
         } else {
             throw UsageError{"params-json: unknown key \"" + key + "\""};
         }

@@ -231,5 +231,23 @@ TEST(TukoCli, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("tuko-cli ", 0), 0u);
 }
 
+TEST(TukoCli, ListedLevelsFeedBackIntoParamsJson)
+{
+    // Each object `levels` prints is a parameters file for the same board as `--level`.
+    const Result listed = RunCli({"levels", "--data", TUKO_DATA_PATH});
+    ASSERT_EQ(listed.exit, 0) << listed.err;
+    const auto open = listed.out.find('{', listed.out.find('{') + 1);  // the second level
+    const auto close = listed.out.find('}', open);
+    ASSERT_NE(close, std::string::npos);
+    const std::string object = listed.out.substr(open, close - open + 1);
+    const auto idAt = object.find("\"id\":") + 5;
+    const std::string id = object.substr(idAt, object.find(',', idAt) - idAt);
+
+    const Result fromJson = RunCli({"generate", "--params-json", "-"}, object);
+    const Result fromCatalogue = RunCli({"generate", "--level", id, "--data", TUKO_DATA_PATH});
+    ASSERT_EQ(fromJson.exit, 0) << fromJson.err;
+    EXPECT_EQ(fromJson.out, fromCatalogue.out);
+}
+
 }  // namespace
 }  // namespace tuko

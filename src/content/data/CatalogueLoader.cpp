@@ -1034,7 +1034,7 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory)
 
 std::filesystem::path DefaultDataDirectory()
 {
-    if (const char* env = std::getenv("TUKO_DATA_DIR"); env && *env) {
+    if (const char* env = std::getenv("TUKO_CONTENT_DIR"); env && *env) {
         return env;
     }
     std::error_code ec;

@@ -33,7 +33,7 @@ struct CatalogueLoadResult {
 // and checks them against each other. Every mistake found is reported, not only the first.
 CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory);
 
-// $TUKO_DATA_DIR when set, else the first "data" folder holding catalogue.toml found from the
+// $TUKO_CONTENT_DIR when set, else the first "data" folder holding catalogue.toml found from the
 // executable's folder upwards, else "data" in the working folder.
 std::filesystem::path DefaultDataDirectory();
 
