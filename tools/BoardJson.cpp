@@ -5,42 +5,12 @@
 
 #include "foundation/HexCoordinates.h"
 #include "foundation/RandomSource.h"
+#include "foundation/Utf8.h"
 #include "puzzle/GameController.h"
 
 namespace tuko::tools {
 
 namespace {
-
-std::size_t Utf8Length(std::string_view text, std::size_t i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = b(i);
-    std::size_t need = 0;
-    std::uint32_t cp = 0;
-    std::uint32_t min = 0;
-    if ((c & 0xE0) == 0xC0) {
-        need = 1, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        need = 2, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        need = 3, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + need >= text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k <= need; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    return need + 1;
-}
 
 std::string Cell(HexCoordinates c) { return "[" + std::to_string(c.Q) + "," + std::to_string(c.R) + "]"; }
 
@@ -76,7 +46,7 @@ std::string JsonString(std::string_view text)
         } else if (c < 0x80) {
             out += static_cast<char>(c);
             ++i;
-        } else if (const std::size_t n = Utf8Length(text, i); n > 0) {
+        } else if (std::uint32_t cp = 0; const std::size_t n = DecodeUtf8(text, i, cp)) {
             out.append(text.substr(i, n));
             i += n;
         } else {

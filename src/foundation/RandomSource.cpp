@@ -3,6 +3,8 @@
 #include <random>
 #include <string>
 
+#include "foundation/Utf8.h"
+
 namespace tuko {
 
 namespace {
@@ -13,57 +15,6 @@ std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 std::int32_t Add(std::int32_t a, std::int32_t b) { return Wrap(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }
 std::int32_t Sub(std::int32_t a, std::int32_t b) { return Wrap(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b)); }
 
-// Decodes UTF-8 to UTF-16; malformed bytes become U+FFFD so that any text hashes.
-std::u16string Utf8ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    while (i < text.size()) {
-        const unsigned char c = byte(i);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else {
-            std::size_t need = 0;
-            std::uint32_t min = 0;
-            if ((c & 0xE0) == 0xC0) {
-                need = 1, cp = c & 0x1F, min = 0x80;
-            } else if ((c & 0xF0) == 0xE0) {
-                need = 2, cp = c & 0x0F, min = 0x800;
-            } else if ((c & 0xF8) == 0xF0) {
-                need = 3, cp = c & 0x07, min = 0x10000;
-            }
-            bool ok = need > 0;
-            if (ok) {
-                for (std::size_t k = 1; k <= need; ++k) {
-                    if (i + k >= text.size() || (byte(i + k) & 0xC0) != 0x80) {
-                        ok = false;
-                        break;
-                    }
-                    cp = (cp << 6) | (byte(i + k) & 0x3F);
-                }
-            }
-            if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-                len = need + 1;
-            } else {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += len;
-    }
-    return out;
-}
 }  // namespace
 
 std::int32_t StringSeedHash(std::u16string_view text)
