@@ -37,10 +37,10 @@ glm::vec3 HexCenter(int q, int r)
             std::sqrt(3.0f) * kHexRadius * (static_cast<float>(r) + static_cast<float>(q) * 0.5f)};
 }
 
-Mesh TreeMesh()
+Mesh TreeMesh(bool flatLeaves = true)
 {
     Mesh trunk = MeshBuilder::Prism(6, 0.08f, 0.45f, 0.0f, kTrunk);
-    Mesh leaves = MeshBuilder::Icosphere(0.3f, 1, kLeaves, true);
+    Mesh leaves = MeshBuilder::Icosphere(0.3f, 1, kLeaves, flatLeaves);
     return MeshBuilder::Merge({{&trunk, glm::mat4(1.0f)},
                                {&leaves, glm::scale(glm::translate(glm::mat4(1.0f), {0.0f, 0.62f, 0.0f}), glm::vec3(1.0f, 1.15f, 1.0f))}});
 }
@@ -153,10 +153,9 @@ int BuildBenchField(Scene& scene, int count)
 {
     Node& field = scene.CreateNode("Field");
     Mesh hex = MeshBuilder::Hexagon(kHexRadius * 0.96f, 0.5f, 0.08f, kGrass, kSand);
-    Mesh bush = MeshBuilder::Icosphere(0.22f, 1, kLeaves, true);
+    Mesh bush = MeshBuilder::Icosphere(0.22f, 1, kLeaves);
     auto tileMesh = std::make_shared<Mesh>(MeshBuilder::Merge({{&hex, glm::mat4(1.0f)}, {&bush, glm::translate(glm::mat4(1.0f), {0.3f, 0.6f, 0.2f})}}));
-    Mesh tree = TreeMesh();
-    auto treeMesh = std::make_shared<Mesh>(tree);
+    auto treeMesh = std::make_shared<Mesh>(TreeMesh(false));
     auto tiles = VertexColored("Tiles");
     auto props = VertexColored("Props");
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * 0.5f)));

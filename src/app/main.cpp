@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,11 +12,13 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/Sandbox.h"
+#include "app/play/PlayMode.h"
 #include "engine/canvas/PointerDispatcher.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +45,7 @@ int RunBench(const app::AppOptions& options, WallClock::time_point start, SdlPla
     const int triangles = app::BuildBenchField(scene, 2000);
     RenderSettings& settings = scene.Service<RenderSettings>();
     std::vector<double> frames;
+    int reused = 0;
     double firstFrame = 0.0;
     constexpr int kWarmup = 20;
     constexpr int kMeasured = 300;
@@ -57,6 +63,7 @@ int RunBench(const app::AppOptions& options, WallClock::time_point start, SdlPla
         }
         if (i >= kWarmup) {
             frames.push_back(Ms(t1 - t0));
+            reused += renderer.Stats().shadowMapsReused;
         }
         if (loop.QuitRequested()) {
             break;
@@ -68,10 +75,11 @@ int RunBench(const app::AppOptions& options, WallClock::time_point start, SdlPla
     if (frames.empty()) {
         return 0;
     }
-    std::printf("bench-render: %d meshes, %d triangles, %dx%d, shadows %s\n", 2000, triangles, size.x, size.y,
+    std::printf("bench-render: %d meshes, %d triangles, %dx%d, shadows %s\n", static_cast<int>(scene.Service<RenderRegistry>().renderers.items.size()), triangles, size.x, size.y,
                 settings.shadowsEnabled ? "on" : "off");
-    std::printf("bench-render: drawn %d meshes (%lld triangles) in %d draw calls, %d shadow casters\n", stats.meshesDrawn,
-                static_cast<long long>(stats.triangles), stats.drawCalls, stats.shadowCasters);
+    std::printf("bench-render: drawn %d meshes (%lld triangles) in %d draw calls; shadow map redrawn in %zu of %zu frames\n",
+                stats.meshesDrawn, static_cast<long long>(stats.triangles), stats.drawCalls, frames.size() - static_cast<std::size_t>(reused),
+                frames.size());
     std::printf("bench-render: frame median %.2f ms, 95th percentile %.2f ms over %zu frames\n", frames[frames.size() / 2],
                 frames[std::min(frames.size() - 1, frames.size() * 95 / 100)], frames.size());
     std::printf("bench-render: first frame presented %.1f ms after start\n", firstFrame);
@@ -83,6 +91,15 @@ int RunBench(const app::AppOptions& options, WallClock::time_point start, SdlPla
 int main(int argc, char** argv)
 {
     const auto start = WallClock::now();
+    // Straight into a level (--level, --seed, --autoplay); the game screen will take this over.
+    if (int exitCode = 0; app::play::RunIfRequested(argc, argv, exitCode)) {
+        return exitCode;
+    }
+    // The software rasterizer allocates and frees big vertex buffers every draw; keeping that
+    // memory instead of handing it back to the system saves page faults on every frame.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     app::AppOptions options;
     std::string error;
     if (!app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -105,7 +122,7 @@ int main(int argc, char** argv)
     } else {
         WindowOptions windowOptions;
         if (options.benchRender) {
-            windowOptions.size = {1280, 720};
+            windowOptions.size = glm::ivec2(1280, 720);
             windowOptions.fitToDesktop = false;
             windowOptions.resizable = false;
         } else if (options.windowSize) {

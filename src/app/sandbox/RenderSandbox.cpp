@@ -47,7 +47,7 @@ Image& Rounded(Node& node, glm::vec4 color, float radius)
 TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turns the sun")
 {
     Scene& scene = ctx.scene;
-    tuko::app::DemoWorld world = tuko::app::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, 55.0f, 0.0f);
+    tuko::app::DemoWorld world = tuko::app::BuildDemoWorld(scene, {0.0f, 0.0f, -0.5f}, 25.0f, 55.0f, 0.0f);
     tuko::app::BuildDemoIsland(scene, 3);
 
     Node& canvasNode = scene.CreateNode("Interface");

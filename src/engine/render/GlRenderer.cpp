@@ -167,6 +167,7 @@ private:
     GLuint _whiteTexture = 0;
     GLuint _shadowFbo = 0, _shadowMap = 0;
     int _shadowSize = 0;
+    std::uint64_t _shadowKey = 0;
     RenderTarget _scene, _blurA, _blurB;
     glm::ivec2 _screen{1};
     std::uint64_t _frame = 0;
@@ -506,6 +507,7 @@ void GlRenderer::DrawStream(const Mesh& mesh, const Material* material, const Ca
     const Material& m = material ? *material : fallback;
     _bound = nullptr;
     ApplyMaterial(m, nullptr);
+    glDisable(GL_CULL_FACE);  // strips are seen from either side
     const Program& p = *_bound;
     p.Set("uViewProj", camera.ViewProjection());
     p.Set("uShadowMatrix", _shadowMatrix);
@@ -574,6 +576,7 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
             glGenTextures(1, &_shadowMap);
         }
         _shadowSize = size;
+        _shadowKey = 0;
         glBindTexture(GL_TEXTURE_2D, _shadowMap);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -588,7 +591,28 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
         glReadBuffer(GL_NONE);
     }
 
-    // A sphere round the part of the view that gets shadows, seen from the light.
+    // The shadowed region: the casters' bounds when they fit in less room than the view's
+    // sphere (an island is small), else the sphere round the shadowed part of the view. The
+    // casters also make up the key of the cached map: unchanged, nothing is drawn again.
+    std::uint64_t key = 1469598103934665603ull;
+    auto mix = [&key](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            key = (key ^ bytes[i]) * 1099511628211ull;
+        }
+    };
+    Bounds casterBounds;
+    for (const MeshRenderer* r : registry.renderers.items) {
+        const Material* material = r->ActiveMaterial();
+        if (!r->castShadows || !r->mesh || !material || material->IsTransparent() || !Layers::Contains(camera.cullingMask, r->GetNode().Layer())) {
+            continue;
+        }
+        const glm::mat4& world = r->GetNode().WorldMatrix();
+        casterBounds.Encapsulate(r->mesh->GetBounds().Transformed(world));
+        const std::uint64_t ids[2] = {r->mesh->Id(), r->mesh->Version()};
+        mix(ids, sizeof(ids));
+        mix(&world, sizeof(world));
+    }
     const float farDistance = std::min(camera.farClip, std::max(_settings->shadowDistance, camera.nearClip + 1.0f));
     glm::vec3 corners[8];
     int k = 0;
@@ -607,18 +631,40 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
     for (const auto& c : corners) {
         radius = std::max(radius, glm::length(c - center));
     }
-    radius = std::ceil(radius);
+    if (!casterBounds.Empty() && glm::length(casterBounds.Extents()) < radius) {
+        center = casterBounds.Center();
+        radius = glm::length(casterBounds.Extents());
+    } else {
+        // Move the region in coarse steps so a turning camera rarely invalidates the map.
+        const float step = std::max(radius / 8.0f, 0.5f);
+        center = glm::round(center / step) * step;
+    }
+    radius = std::max(std::ceil(radius), 1.0f);
     const glm::vec3 dir = light.Direction();
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const float back = radius + 60.0f;  // casters behind the view's sphere still throw shadows into it
+    const float back = radius + 60.0f;  // casters behind the region still throw shadows into it
     glm::mat4 view = glm::lookAtLH(center - dir * back, center, up);
-    // Snap to whole texels so shadow edges do not crawl as the camera moves.
+    // Snap to whole texels so shadow edges do not crawl as the region moves.
     const float texel = 2.0f * radius / static_cast<float>(size);
     glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
     const glm::vec2 snapped = glm::round(glm::vec2(origin) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
     const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, back + radius);
     const glm::mat4 lightViewProj = proj * view;
+    mix(&lightViewProj, sizeof(lightViewProj));
+    mix(&size, sizeof(size));
+
+    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
+    _shadowMatrix = bias * lightViewProj;
+    _shadowReady = true;
+    if (key == _shadowKey) {
+        ++_stats.shadowMapsReused;
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, _shadowMap);
+        glActiveTexture(GL_TEXTURE0);
+        return;
+    }
+    _shadowKey = key;
 
     CollectShadowCasters(registry, Frustum::FromMatrix(lightViewProj), camera.cullingMask, _casters);
     _stats.shadowCasters = static_cast<int>(_casters.size());
@@ -656,9 +702,6 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
         i = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    const glm::mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1.0f);
-    _shadowMatrix = bias * lightViewProj;
-    _shadowReady = true;
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glActiveTexture(GL_TEXTURE0);

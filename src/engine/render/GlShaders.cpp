@@ -10,7 +10,6 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
 
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 uniform float uTime;
 uniform vec4 uWaveDir;   // _Direction_: xy direction, zw direction times amplitude
 uniform vec3 uWave;      // _Steepness, _Length, _Scale
@@ -19,7 +18,6 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
-out vec4 vShadow;
 
 void main()
 {
@@ -52,7 +50,6 @@ void main()
     vNormal = n;
     vColor = aColor;
     vUv = aUv;
-    vShadow = uShadowMatrix * vec4(world.xyz + normalize(n) * 0.04, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -62,8 +59,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-in vec4 vShadow;
 
+uniform mat4 uShadowMatrix;
 uniform vec4 uColor;
 uniform float uOpacity;
 uniform vec3 uLightDir;
@@ -90,9 +87,11 @@ uniform vec3 uEmission;
 
 out vec4 fragColor;
 
-float Shadow()
+float Shadow(vec3 n)
 {
-    vec3 p = vShadow.xyz / vShadow.w;
+    // Shadow coordinates per fragment: vertex work is the scarce part on software GL.
+    vec4 coord = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+    vec3 p = coord.xyz / coord.w;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     // Four filtered taps: soft edges that suit the look.
     float s = 0.0;
@@ -115,7 +114,7 @@ void main()
     vec3 color = base.rgb;
 #else
     float ndl = dot(n, toLight);
-    float shadow = uShadowOn == 1 ? Shadow() : 1.0;
+    float shadow = uShadowOn == 1 ? Shadow(n) : 1.0;
     float diffuse = uHasRamp == 1 ? texture(uRamp, vec2(clamp(ndl * 0.5 + 0.5, 0.0, 1.0), 0.5)).r
                                   : smoothstep(-0.15, 0.75, ndl);
     diffuse *= mix(1.0 - uShadowStrength, 1.0, shadow);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include <glm/gtc/constants.hpp>
@@ -10,6 +11,44 @@
 namespace tuko::engine::MeshBuilder {
 
 namespace {
+
+// Shares vertices that are equal in every attribute (the corners of a flat face, of coplanar
+// fans): software rasterizers shade each shared vertex once.
+void Weld(Mesh& mesh)
+{
+    struct Key {
+        std::array<std::uint32_t, 12> bits;
+        bool operator<(const Key& o) const { return bits < o.bits; }
+    };
+    auto bitsOf = [](float f) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof(u));
+        return f == 0.0f ? 0u : u;  // -0 and +0 are the same place
+    };
+    std::map<Key, std::uint32_t> seen;
+    std::vector<std::uint32_t> remap(mesh.positions.size());
+    Mesh out;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        const glm::vec3& n = mesh.normals[i];
+        const glm::vec4& c = mesh.colors[i];
+        const glm::vec2& t = mesh.uvs[i];
+        const Key key{{bitsOf(p.x), bitsOf(p.y), bitsOf(p.z), bitsOf(n.x), bitsOf(n.y), bitsOf(n.z), bitsOf(c.r), bitsOf(c.g), bitsOf(c.b),
+                       bitsOf(c.a), bitsOf(t.x), bitsOf(t.y)}};
+        auto [it, fresh] = seen.try_emplace(key, static_cast<std::uint32_t>(out.positions.size()));
+        if (fresh) {
+            out.positions.push_back(p);
+            out.normals.push_back(n);
+            out.colors.push_back(c);
+            out.uvs.push_back(t);
+        }
+        remap[i] = it->second;
+    }
+    for (const auto idx : mesh.indices) {
+        out.indices.push_back(remap[idx]);
+    }
+    mesh = std::move(out);
+}
 
 struct Builder {
     Mesh mesh;
@@ -50,6 +89,7 @@ struct Builder {
     }
     Mesh Finish()
     {
+        Weld(mesh);
         mesh.MarkChanged();
         return std::move(mesh);
     }
