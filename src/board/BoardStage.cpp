@@ -52,19 +52,6 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     : _scene(scene)
 {
     const ThemeLook& look = GetThemeLook(theme.Id());
-    // The tutorial points at tiles by swapping the models' shared look for a brighter one.
-    if (!theme.TileVariants().empty() && theme.TileVariants()[0]) {
-        if (auto* renderer = theme.TileVariants()[0]->GetNode().GetInChildren<engine::MeshRenderer>(true)) {
-            tileSettings._defaultMaterial = renderer->SharedMaterial();
-            if (renderer->SharedMaterial()) {
-                auto highlight = std::make_shared<engine::Material>(*renderer->SharedMaterial());
-                highlight->name = "Tile Highlight";
-                highlight->color = glm::vec4(1.25f, 1.2f, 0.95f, 1.0f);
-                tileSettings._highlightMaterial = highlight;
-            }
-        }
-    }
-    tileSettings._highlightSpeed = 5.0f;
 
     // Tiles rise out of the sea one after another with a little overshoot.
     tileShow.SetOrderDelay(0.035f);
@@ -94,9 +81,9 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     volumeNode.Add<engine::PostProcessVolume>().profile = std::make_shared<engine::PostProcessProfile>(look.post);
 
     Node& sea = scene.CreateNode("Sea", world);
-    sea.SetLocalPosition({0.0f, -0.32f, 0.0f});
+    sea.SetLocalPosition({0.0f, -0.46f, 0.0f});
     sea.SetLayer(static_cast<int>(engine::LayerId::Water));
-    sea.Add<engine::WaterSurface>().SetMaterial(MakeSeaMaterial(look));
+    _sea = &sea.Add<engine::WaterSurface>();
 
     island = &scene.CreateNode("Island", world);
     tileHolder = &scene.CreateNode("Tile Holder", island);
@@ -155,8 +142,6 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     _board->boardCenter = boardCenter;
     _board->rotateHolder = rotateHolder;
     _board->cameraHolder = cameraHolder;
-    _board->fallbackTheme = &theme;
-    _board->allowedRewards = allowedRewards;
 
     Node& selector = scene.CreateNode("Tile Selector", tileHolder);
     selector.SetLocalPosition({0.0f, 0.015f, 0.0f});
@@ -165,6 +150,34 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     marker.castShadows = false;
     selector.SetActive(false);
     _board->tileSelector = &marker;
+    SetTheme(theme, allowedRewards);
+}
+
+void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allowedRewards)
+{
+    _board->allowedRewards = allowedRewards;
+    if (_theme == &theme) {
+        return;
+    }
+    _theme = &theme;
+    _board->fallbackTheme = &theme;
+    const ThemeLook& look = GetThemeLook(theme.Id());
+    _sea->SetMaterial(MakeSeaMaterial(look));
+    _camera->backgroundColor = look.palette.sea;
+    // The tutorial points at tiles by swapping the models' shared look for a brighter one.
+    tileSettings._defaultMaterial = nullptr;
+    tileSettings._highlightMaterial = nullptr;
+    if (!theme.TileVariants().empty() && theme.TileVariants()[0]) {
+        if (auto* renderer = theme.TileVariants()[0]->GetNode().GetInChildren<engine::MeshRenderer>(true);
+            renderer && renderer->SharedMaterial()) {
+            tileSettings._defaultMaterial = renderer->SharedMaterial();
+            auto highlight = std::make_shared<engine::Material>(*renderer->SharedMaterial());
+            highlight->name = "Tile Highlight";
+            highlight->color = glm::vec4(1.25f, 1.2f, 0.95f, 1.0f);
+            tileSettings._highlightMaterial = highlight;
+        }
+    }
+    tileSettings._highlightSpeed = 5.0f;
 }
 
 BoardStage::~BoardStage() = default;
@@ -174,13 +187,14 @@ void BoardStage::FrameBoard()
     const LevelParameters& p = _controller->Parameters();
     // Columns are 1.5 apart, rows √3; the rings add about a tile and a half each way.
     const float rings = static_cast<float>(std::max(0, boardSettings.EdgeCount()));
-    const float halfWidth = 0.75f * static_cast<float>(p.Width + 1) + 1.2f * rings;
-    const float halfDepth = 0.8660254f * static_cast<float>(p.Height + 1) + 1.2f * rings;
+    const float halfWidth = 0.75f * static_cast<float>(p.Width + 1) + 0.9f * rings;
+    const float halfDepth = 0.8660254f * static_cast<float>(p.Height + 1) + 0.9f * rings;
     const float aspect = std::max(0.1f, _camera->Aspect());
     const float halfFov = glm::radians(_camera->fieldOfView * 0.5f);
-    const float byHeight = halfDepth / std::tan(halfFov);
+    // Seen from 55° up the board's depth shrinks on screen, but its near edge comes closer.
+    const float byHeight = halfDepth * 0.92f / std::tan(halfFov);
     const float byWidth = halfWidth / (std::tan(halfFov) * aspect);
-    const float distance = std::clamp(std::max(byHeight, byWidth) * (1.0f - 0.12f * p.ScaleOffset) + 1.5f, 8.0f, 60.0f);
+    const float distance = std::clamp(std::max(byHeight, byWidth) * (1.0f - 0.12f * p.ScaleOffset) + 3.0f, 7.0f, 60.0f);
     _camera->GetNode().SetLocalPosition({0.0f, 0.0f, -distance});
 }
 

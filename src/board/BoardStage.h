@@ -24,6 +24,7 @@ class DirectionalLight;
 class Node;
 class ParticleSystem;
 class Scene;
+class WaterSurface;
 }  // namespace engine
 
 // Everything a board needs around it in a scene: the frame tick, the game controller, the
@@ -41,6 +42,9 @@ public:
     GameController& Controller() const { return *_controller; }
     GameInterface& Board() const { return *_board; }
     engine::Camera& Camera() const { return *_camera; }
+
+    // The look for the next board: its models and rewards, the sea and the sky.
+    void SetTheme(const ThemeData& theme, const AllowedRewardsData* allowedRewards);
 
     // Moves the camera back until the board and its rings fill the view (the game screen's
     // canvas fitting does this in the full game).
@@ -67,6 +71,8 @@ private:
     GameController* _controller = nullptr;
     GameInterface* _board = nullptr;
     engine::Camera* _camera = nullptr;
+    engine::WaterSurface* _sea = nullptr;
+    const ThemeData* _theme = nullptr;
 };
 
 }  // namespace tuko

@@ -14,9 +14,9 @@ GameInterfaceSettings GameInterfaceSettings::Authored()
     s._variant1TilesPercentage = 0.2f;
     s._variant2TilesPercentage = 0.15f;
     s._variant3TilesPercentage = 0.1f;
-    s._heightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.35f, 0.7f, 0.7f}});
+    s._heightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.14f, 0.28f, 0.28f}});
     // Each ring further out stands lower, so the island slopes into the sea.
-    s._heightFalloff = AnimationCurve::Linear(0.0f, 0.3f, 1.0f, 0.8f);
+    s._heightFalloff = AnimationCurve::Linear(0.0f, 0.2f, 1.0f, 0.46f);
     s._solvedAnimationDuration = 1.4f;
     s._solvedAnimationRepeatInterval = 1.6f;
     s._pathSolvedAnimationDuration = 0.3f;

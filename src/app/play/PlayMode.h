@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace tuko::app::play {
+
+// Straight into a level from the command line: a catalogue level (--level ID) or any generated
+// one (--seed TEXT --width W --height H --layout TEXT ...), played by hand or by following
+// hints (--autoplay, every catalogue level with --all).
+struct PlayOptions {
+    std::optional<int> levelId;
+    std::optional<std::string> seed;
+    int width = 0;
+    int height = 0;
+    std::string layout;
+    int paths = 1;
+    int extraLength = 0;
+    int locked = 0;
+    int hidden = 0;
+    std::string theme;
+    bool autoplay = false;
+    bool all = false;
+    bool headless = false;
+    std::string screenshot;
+    int frames = 0;  // 0: until the level is done (or, for a screenshot, once the board stands)
+    std::optional<glm::ivec2> windowSize;
+
+    bool Requested() const { return levelId || seed || autoplay; }
+};
+
+// False with a one-line reason for anything it cannot use. Options of other modes are refused
+// only when a play option is present; otherwise `handled` stays false.
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bool& handled, std::string& error);
+std::string PlayUsageText();
+
+// Runs the game's main loop for the play options; the process exit status.
+int RunPlay(const PlayOptions& options);
+
+// What main calls first: true when the arguments asked for play, with the exit status in exitCode.
+bool RunIfRequested(int argc, char** argv, int& exitCode);
+
+}  // namespace tuko::app::play
