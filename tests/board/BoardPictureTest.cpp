@@ -1,0 +1,111 @@
+// A catalogue level drawn for real (under Xvfb in CI): the island must show, tiles must stand
+// out from the sea around them. Saves the picture as board_picture.png for a look.
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "board/BoardStage.h"
+#include "board/GameInterface.h"
+#include "content/data/CatalogueLoader.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "foundation/EventScheduler.h"
+#include "progression/themes/ThemeLibrary.h"
+#include "puzzle/GameController.h"
+
+namespace tuko {
+namespace {
+
+using namespace tuko::engine;
+
+glm::vec3 PixelAt(const std::vector<std::uint8_t>& rgba, glm::ivec2 size, glm::vec2 screen)
+{
+    const int x = std::clamp(static_cast<int>(screen.x), 0, size.x - 1);
+    const int row = std::clamp(size.y - 1 - static_cast<int>(screen.y), 0, size.y - 1);
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(row) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4];
+    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
+{
+    WindowOptions options;
+    options.size = {640, 360};
+    options.fitToDesktop = false;
+    options.resizable = false;
+    options.vsync = false;
+    std::string error;
+    auto platform = SdlPlatform::Create(options, error);
+    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+    auto renderer = CreateGlRenderer(error);
+    ASSERT_NE(renderer, nullptr) << error;
+
+    CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
+    ASSERT_TRUE(loaded.Ok()) << loaded.Report();
+    const WorldData& world = loaded.catalogue->worlds.front();
+
+    EventScheduler::Clear();
+    {
+        FrameLoop loop(1);
+        Scene scene(loop);
+        scene.Service<RenderSettings>().screenSize = platform->ScreenSize();
+        ThemeLibrary library(scene, *loaded.catalogue);
+        BoardStage stage(scene, *library.Theme(world.theme), library.AllowedRewards(world.id));
+        loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
+
+        bool ready = false;
+        stage.Controller().Prepare(world.levels[4]->GetParameters(), [&ready] { ready = true; }, true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ready && std::chrono::steady_clock::now() < deadline) {
+            loop.Step(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(ready);
+        stage.Board().StartBoard();
+        stage.FrameBoard();
+        for (int i = 0; i < 600 && !stage.Board().FullyShown(); ++i) {
+            loop.Step(1.0f / 60.0f);
+        }
+        ASSERT_TRUE(stage.Board().FullyShown());
+        for (int i = 0; i < 90; ++i) {
+            loop.Step(1.0f / 60.0f);
+        }
+
+        std::vector<std::uint8_t> pixels;
+        glm::ivec2 size;
+        ASSERT_TRUE(renderer->ReadPixels(pixels, size));
+        ASSERT_EQ(size, platform->ScreenSize());
+        WritePng("board_picture.png", pixels, size);
+
+        // Not blank and not one colour: plenty of distinct colours across the picture.
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4 * 7) {
+            colours.insert((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | (pixels[i + 2] >> 3));
+        }
+        EXPECT_GT(colours.size(), 40u);
+
+        // Every board tile's centre is drawn in something other than the sea around the island.
+        const glm::vec3 sea = PixelAt(pixels, size, {4.0f, 4.0f});
+        int differing = 0;
+        int tiles = 0;
+        for (const auto& [cell, tile] : stage.Board().GameTileMap()) {
+            const glm::vec2 p = stage.ScreenPointOf(*tile);
+            if (p.x < 0 || p.y < 0 || p.x >= static_cast<float>(size.x) || p.y >= static_cast<float>(size.y)) {
+                continue;
+            }
+            ++tiles;
+            differing += glm::distance(PixelAt(pixels, size, p), sea) > 0.12f ? 1 : 0;
+        }
+        EXPECT_GT(tiles, 6);
+        EXPECT_GE(differing, tiles * 9 / 10) << differing << " of " << tiles << " tiles stand out from the sea";
+    }
+    EventScheduler::Clear();
+}
+
+}  // namespace
+}  // namespace tuko
