@@ -52,70 +52,125 @@ struct Picture {
 
 }  // namespace
 
-TEST(RenderedPicture, SkyLitTileShadowAndTextLandWhereExpected)
-{
-    WindowOptions options;
-    options.size = {320, 240};
-    options.fitToDesktop = false;
-    options.resizable = false;
-    options.vsync = false;
-    std::string error;
-    auto platform = SdlPlatform::Create(options, error);
-    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
-    auto renderer = CreateGlRenderer(error);
-    ASSERT_NE(renderer, nullptr) << error;
+// One window and renderer for the whole suite: a small sunny scene with a tile, a pillar that
+// throws a shadow, and a label on a dark panel.
+class RenderedPicture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WindowOptions options;
+        options.size = {320, 240};
+        options.fitToDesktop = false;
+        options.resizable = false;
+        options.vsync = false;
+        platform = SdlPlatform::Create(options, error).release();
+        if (platform) {
+            renderer = CreateGlRenderer(error).release();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete renderer;
+        delete platform;
+        renderer = nullptr;
+        platform = nullptr;
+    }
 
-    FrameLoop loop(0);
-    Scene scene(loop);
-    RenderSettings& settings = scene.Service<RenderSettings>();
-    settings.screenSize = platform->ScreenSize();
+    void SetUp() override
+    {
+        ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+        ASSERT_NE(renderer, nullptr) << error;
+        RenderSettings& settings = scene.Service<RenderSettings>();
+        settings.screenSize = platform->ScreenSize();
 
+        sun.SetLocalEulerAngles({50, -50, 0});
+        sun.Add<DirectionalLight>();
+        cameraNode.SetLocalPosition({0, 4, -9});
+        cameraNode.SetLocalEulerAngles({20, 0, 0});
+        camera.fieldOfView = 50.0f;
+
+        auto lit = std::make_shared<Material>("Lit");
+        Node& ground = scene.CreateNode("Ground");
+        ground.SetLocalPosition({0, -0.1f, 4});
+        ground.Add<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({24, 0.2f, 24}, {0.9f, 0.85f, 0.75f, 1})), lit);
+        Node& tile = scene.CreateNode("Tile");
+        tile.SetLocalPosition({-2.5f, 0, 1});
+        tile.Add<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Hexagon(1.0f, 0.4f, 0.05f, {0.45f, 0.8f, 0.35f, 1})), lit);
+        Node& pillar = scene.CreateNode("Pillar");
+        pillar.SetLocalPosition({2, 1.5f, 0});
+        pillar.Add<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({1, 3, 1}, {0.8f, 0.8f, 0.85f, 1})), lit);
+
+        Node& canvasNode = scene.CreateNode("Canvas");
+        canvasNode.Add<Canvas>();
+        Node& panel = scene.CreateNode("Panel", &canvasNode);
+        auto& panelRect = panel.Add<RectTransform>();
+        panelRect.anchorMin = panelRect.anchorMax = panelRect.pivot = {0, 0};
+        panelRect.sizeDelta = {150, 56};
+        panelRect.SetAnchoredPosition({8, 8});
+        auto& panelImage = panel.Add<Image>();
+        panelImage.type = ImageType::Rounded;
+        panelImage.color = {0.1f, 0.12f, 0.2f, 1};
+        Node& text = scene.CreateNode("Text", &panel);
+        text.Add<RectTransform>().Stretch({10, 10, 6, 6});
+        auto& label = text.Add<Label>();
+        label.fontSize = 36.0f;
+        label.SetText("<b>TUKO</b>");
+        loop.AddHook(FramePhase::Render, [this](float) { renderer->Render(scene); });
+    }
+
+    Picture Draw(const char* file)
+    {
+        loop.Step(1.0f / 60.0f);
+        loop.Step(1.0f / 60.0f);
+        Picture picture;
+        EXPECT_TRUE(renderer->ReadPixels(picture.pixels, picture.size));
+        EXPECT_EQ(picture.size, scene.Service<RenderSettings>().screenSize);
+        WritePng(file, picture.pixels, picture.size);
+        return picture;
+    }
+    glm::vec2 Project(glm::vec3 world) const { return glm::vec2(camera.WorldToScreenPoint(world)); }
+    // The text's panel: brightest and darkest luminance inside it.
+    static glm::vec2 PanelRange(const Picture& picture)
+    {
+        float brightest = 0.0f;
+        float darkest = 1.0f;
+        for (int y = 16; y < 60; y += 2) {
+            for (int x = 14; x < 150; x += 2) {
+                const float l = picture.At({static_cast<float>(x), static_cast<float>(y)}).Luma();
+                brightest = std::max(brightest, l);
+                darkest = std::min(darkest, l);
+            }
+        }
+        return {brightest, darkest};
+    }
+    // The sharpest step between neighbouring pixels along a row through the tile's edge.
+    float EdgeSharpness(const Picture& picture) const
+    {
+        const glm::vec2 c = Project({-2.5f, 0.4f, 1});
+        float sharpest = 0.0f;
+        for (int x = static_cast<int>(c.x) - 40; x < static_cast<int>(c.x) + 40; ++x) {
+            const float a = picture.At({static_cast<float>(x), c.y}).Luma();
+            const float b = picture.At({static_cast<float>(x + 1), c.y}).Luma();
+            sharpest = std::max(sharpest, std::abs(a - b));
+        }
+        return sharpest;
+    }
+
+    static inline SdlPlatform* platform = nullptr;
+    static inline IRenderer* renderer = nullptr;
+    static inline std::string error;
+
+    FrameLoop loop{0};
+    Scene scene{loop};
     Node& sun = scene.CreateNode("Sun");
-    sun.SetLocalEulerAngles({50, -50, 0});
-    sun.Add<DirectionalLight>();
-
     Node& cameraNode = scene.CreateNode("Camera");
-    cameraNode.SetLocalPosition({0, 4, -9});
-    cameraNode.SetLocalEulerAngles({20, 0, 0});
-    auto& camera = cameraNode.Add<Camera>();
-    camera.fieldOfView = 50.0f;
+    Camera& camera = cameraNode.Add<Camera>();
+};
 
-    auto lit = std::make_shared<Material>("Lit");
-    Node& ground = scene.CreateNode("Ground");
-    ground.SetLocalPosition({0, -0.1f, 4});
-    ground.Add<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({24, 0.2f, 24}, {0.9f, 0.85f, 0.75f, 1})), lit);
-    Node& tile = scene.CreateNode("Tile");
-    tile.SetLocalPosition({-2.5f, 0, 1});
-    tile.Add<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Hexagon(1.0f, 0.4f, 0.05f, {0.45f, 0.8f, 0.35f, 1})), lit);
-    Node& pillar = scene.CreateNode("Pillar");
-    pillar.SetLocalPosition({2, 1.5f, 0});
-    pillar.Add<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({1, 3, 1}, {0.8f, 0.8f, 0.85f, 1})), lit);
-
-    Node& canvasNode = scene.CreateNode("Canvas");
-    canvasNode.Add<Canvas>();
-    Node& panel = scene.CreateNode("Panel", &canvasNode);
-    auto& panelRect = panel.Add<RectTransform>();
-    panelRect.anchorMin = panelRect.anchorMax = panelRect.pivot = {0, 0};
-    panelRect.sizeDelta = {150, 56};
-    panelRect.SetAnchoredPosition({8, 8});
-    auto& panelImage = panel.Add<Image>();
-    panelImage.type = ImageType::Rounded;
-    panelImage.color = {0.1f, 0.12f, 0.2f, 1};
-    Node& text = scene.CreateNode("Text", &panel);
-    text.Add<RectTransform>().Stretch({10, 10, 6, 6});
-    auto& label = text.Add<Label>();
-    label.fontSize = 36.0f;
-    label.SetText("<b>TUKO</b>");
-
-    loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
-    loop.Step(1.0f / 60.0f);
-    loop.Step(1.0f / 60.0f);
-    Picture picture;
-    ASSERT_TRUE(renderer->ReadPixels(picture.pixels, picture.size));
-    ASSERT_EQ(picture.size, settings.screenSize);
-    WritePng("render_picture.png", picture.pixels, picture.size);
-
-    auto project = [&](glm::vec3 world) { return glm::vec2(camera.WorldToScreenPoint(world)); };
+TEST_F(RenderedPicture, SkyLitTileShadowAndTextLandWhereExpected)
+{
+    const Picture picture = Draw("render_picture.png");
+    auto project = [&](glm::vec3 world) { return Project(world); };
 
     const Rgb sky = picture.At({160, 234});
     EXPECT_GT(sky.b, 0.6f);
@@ -135,15 +190,18 @@ TEST(RenderedPicture, SkyLitTileShadowAndTextLandWhereExpected)
     EXPECT_GT(shadowed.Luma(), litGround.Luma() * 0.3f) << "but soft, not black";
 
     // White glyphs on the dark panel.
-    float brightest = 0.0f;
-    float darkest = 1.0f;
-    for (int y = 16; y < 60; y += 2) {
-        for (int x = 14; x < 150; x += 2) {
-            const float l = picture.At({static_cast<float>(x), static_cast<float>(y)}).Luma();
-            brightest = std::max(brightest, l);
-            darkest = std::min(darkest, l);
-        }
-    }
-    EXPECT_GT(brightest, 0.8f) << "text is drawn";
-    EXPECT_LT(darkest, 0.25f) << "on its panel";
+    const glm::vec2 range = PanelRange(picture);
+    EXPECT_GT(range.x, 0.8f) << "text is drawn";
+    EXPECT_LT(range.y, 0.25f) << "on its panel";
+}
+
+TEST_F(RenderedPicture, BlurSoftensTheWorldButNotTheInterface)
+{
+    const float sharp = EdgeSharpness(Draw("render_sharp.png"));
+    scene.Service<RenderSettings>().blur.SetActive(true);
+    const Picture blurred = Draw("render_blurred.png");
+    EXPECT_LT(EdgeSharpness(blurred), sharp * 0.6f) << "the tile's edge is softened";
+    const glm::vec2 range = PanelRange(blurred);
+    EXPECT_GT(range.x, 0.8f) << "the text over it stays crisp";
+    EXPECT_LT(range.y, 0.25f);
 }

@@ -18,7 +18,11 @@ bool GroupOrder(const DrawItem& a, const DrawItem& b)
     if (a.mesh != b.mesh) {
         return a.mesh < b.mesh;
     }
-    return a.block < b.block;
+    if (a.block != b.block) {
+        return a.block < b.block;
+    }
+    // Near first inside a batch: hidden fragments fail the depth test before shading.
+    return a.depth < b.depth;
 }
 }  // namespace
 

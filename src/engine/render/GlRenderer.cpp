@@ -152,7 +152,7 @@ private:
     void DrawItems(const std::vector<DrawItem>& items, const Camera& camera, bool merge);
     void ApplyMaterial(const Material& material, const PropertySet* block);
     void DrawStream(const Mesh& mesh, const Material* material, const Camera& camera);
-    void DrawUi(const UiDrawList& list, const glm::mat4& matrix, bool depthTest);
+    void DrawUi(const UiDrawList& list, const glm::mat4& matrix, bool depthTest, bool additive = false);
     void Composite(const PostProcessProfile& profile, bool blur, float blurRadius);
     void Evict();
 
@@ -533,7 +533,7 @@ void GlRenderer::DrawStream(const Mesh& mesh, const Material* material, const Ca
     ++_stats.drawCalls;
 }
 
-void GlRenderer::DrawUi(const UiDrawList& list, const glm::mat4& matrix, bool depthTest)
+void GlRenderer::DrawUi(const UiDrawList& list, const glm::mat4& matrix, bool depthTest, bool additive)
 {
     if (list.indices.empty()) {
         return;
@@ -549,7 +549,7 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::mat4& matrix, bool de
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     if (depthTest) {
@@ -721,7 +721,19 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Directiona
     glDepthFunc(GL_LEQUAL);
     switch (camera.clear) {
     case CameraClear::Sky:
-        glClear(GL_DEPTH_BUFFER_BIT);
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Color:
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing: break;
+    }
+    ++_stats.cameras;
+    _bound = nullptr;
+    CollectDraws(registry, camera, _drawList);
+    DrawItems(_drawList.opaque, camera, true);
+    if (camera.clear == CameraClear::Sky) {
+        // After the opaque things, at the far plane: only uncovered pixels pay for the sky.
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
@@ -734,18 +746,8 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Directiona
         glBindVertexArray(_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
-        break;
-    case CameraClear::Color:
-        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+        _bound = nullptr;
     }
-    ++_stats.cameras;
-    _bound = nullptr;
-    CollectDraws(registry, camera, _drawList);
-    DrawItems(_drawList.opaque, camera, true);
 
     // World canvases, lines and particles draw with the transparent things, after the opaque ones.
     for (LineRenderer* line : registry.lines.items) {
@@ -770,11 +772,7 @@ void GlRenderer::DrawCamera(Scene& scene, const Camera& camera, const Directiona
             const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             _uiList.AddQuad(c, uv, mesh.colors[q], glm::vec4(0, 0, 0, fill), nullptr);
         }
-        DrawUi(_uiList, viewProj, true);
-        if (ps->blend == BlendMode::Additive) {
-            // Drawn again additively for a glow; cheap at the counts our effects use.
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        }
+        DrawUi(_uiList, viewProj, true, ps->blend == BlendMode::Additive);
     }
     for (IOverlay* overlay : registry.overlays.items) {
         if (overlay->IsScreenOverlay() || !Layers::Contains(camera.cullingMask, overlay->OverlayLayer())) {
@@ -884,6 +882,11 @@ void GlRenderer::Render(Scene& scene)
         }
         ++worldEnd;
     }
+    std::vector<const PostProcessVolume*> volumes(registry.volumes.items.begin(), registry.volumes.items.end());
+    const PostProcessProfile profile = PostProcessVolume::Blend(volumes);
+    if (profile.IsNeutral() && !settings.blur.isActive) {
+        post = false;  // nothing to grade or blur: skip the offscreen picture
+    }
     if (_light && _light->shadows && settings.shadowsEnabled && mainCamera) {
         DrawShadows(registry, *mainCamera, *_light);
     }
@@ -903,8 +906,7 @@ void GlRenderer::Render(Scene& scene)
     const glm::mat4 screenMatrix = glm::orthoLH_NO(0.0f, static_cast<float>(_screen.x), 0.0f, static_cast<float>(_screen.y), -1000.0f, 1000.0f);
     for (std::size_t i = 0; i < passes.size(); ++i) {
         if (i == worldEnd && post) {
-            std::vector<const PostProcessVolume*> volumes(registry.volumes.items.begin(), registry.volumes.items.end());
-            Composite(PostProcessVolume::Blend(volumes), settings.blur.isActive, settings.blur.radius);
+            Composite(profile, settings.blur.isActive, settings.blur.radius);
         }
         if (passes[i].camera) {
             DrawCamera(scene, *passes[i].camera, _light);
@@ -917,8 +919,7 @@ void GlRenderer::Render(Scene& scene)
         }
     }
     if (worldEnd == passes.size() && post) {
-        std::vector<const PostProcessVolume*> volumes(registry.volumes.items.begin(), registry.volumes.items.end());
-        Composite(PostProcessVolume::Blend(volumes), settings.blur.isActive, settings.blur.radius);
+        Composite(profile, settings.blur.isActive, settings.blur.radius);
     }
     glBindVertexArray(0);
     Evict();

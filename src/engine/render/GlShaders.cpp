@@ -123,7 +123,9 @@ void main()
     // A soft shoulder: bright sunlit colours roll off instead of clipping to white.
     vec3 over = max(color - 0.7, 0.0);
     color = min(color, vec3(0.7)) + over / (1.0 + over / 0.3);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    float rim = 1.0 - max(dot(n, toEye), 0.0);
+    rim *= rim;
+    rim *= rim;
     color += uSkyTop * rim * 0.10;
 #endif
 #ifdef WATER

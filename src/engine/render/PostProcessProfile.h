@@ -13,6 +13,12 @@ struct PostProcessProfile {
     glm::vec3 lift{0.0f};         // added to the shadows
     float vignette = 0.0f;        // 0..1 darkening towards the corners
 
+    bool IsNeutral() const
+    {
+        return exposure == 0.0f && contrast == 1.0f && saturation == 1.0f && colorFilter == glm::vec3(1.0f) && lift == glm::vec3(0.0f) &&
+               vignette == 0.0f;
+    }
+
     static PostProcessProfile Lerp(const PostProcessProfile& a, const PostProcessProfile& b, float t)
     {
         PostProcessProfile r;
