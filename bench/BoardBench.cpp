@@ -1,0 +1,185 @@
+// The board on screen: building and showing the largest catalogue board, tearing it down and
+// building the next, one frame with every tween of a full board running, and (with a display)
+// one rendered frame of it at 1280x720.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "board/BoardStage.h"
+#include "board/GameInterface.h"
+#include "content/data/CatalogueLoader.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "foundation/EventScheduler.h"
+#include "progression/themes/ThemeLibrary.h"
+#include "puzzle/GameController.h"
+
+namespace {
+
+using namespace tuko;
+using namespace tuko::engine;
+
+const GameCatalogue& Catalogue()
+{
+    static const std::unique_ptr<GameCatalogue> catalogue = [] {
+        CatalogueLoadResult result = LoadCatalogue(DefaultDataDirectory());
+        return result.Ok() ? std::move(result.catalogue) : std::make_unique<GameCatalogue>();
+    }();
+    return *catalogue;
+}
+
+// The catalogue level with the most cells, and its world.
+std::pair<const LevelData*, const WorldData*> LargestLevel()
+{
+    const LevelData* best = nullptr;
+    const WorldData* bestWorld = nullptr;
+    int bestCells = -1;
+    for (const WorldData& world : Catalogue().worlds) {
+        for (const auto& level : world.levels) {
+            const LevelParameters p = level->GetParameters();
+            const int cells = (p.Width + 1) * (p.Height + 1);
+            if (cells > bestCells) {
+                best = level.get();
+                bestWorld = &world;
+                bestCells = cells;
+            }
+        }
+    }
+    return {best, bestWorld};
+}
+
+// A scene with the largest board prepared (not yet built).
+struct BenchBoard {
+    FrameLoop loop{1};
+    Scene scene{loop};
+    std::unique_ptr<ThemeLibrary> library;
+    std::unique_ptr<BoardStage> stage;
+
+    explicit BenchBoard(glm::ivec2 screen = {1280, 720})
+    {
+        EventScheduler::Clear();
+        scene.Service<RenderSettings>().screenSize = screen;
+        const auto [level, world] = LargestLevel();
+        library = std::make_unique<ThemeLibrary>(scene, Catalogue());
+        stage = std::make_unique<BoardStage>(scene, *library->Theme(world->theme), library->AllowedRewards(world->id));
+        bool ready = false;
+        stage->Controller().Prepare(level->GetParameters(), [&ready] { ready = true; }, true);
+        while (!ready) {
+            loop.Step(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    ~BenchBoard()
+    {
+        stage.reset();
+        library.reset();
+        EventScheduler::Clear();
+    }
+    void ShowFully()
+    {
+        stage->Board().StartBoard();
+        stage->FrameBoard();
+        while (!stage->Board().FullyShown()) {
+            loop.Step(1.0f / 60.0f);
+        }
+    }
+};
+
+// Building the board (tiles, models, decorations, rings, rewards), then taking it down and
+// building it again: the second board of a theme reuses every pooled object.
+void BM_BoardBuildLargest(benchmark::State& state)
+{
+    BenchBoard board;
+    GameInterface& gi = board.stage->Board();
+    gi.StartBoard();
+    gi.Stop(nullptr, false);
+    board.loop.Step(1.0f / 60.0f);
+    const std::size_t created = gi.CreatedObjectCount();
+    for (auto _ : state) {
+        gi.StartBoard();
+        state.PauseTiming();
+        gi.Stop(nullptr, false);
+        board.loop.Step(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+    state.counters["tiles"] = static_cast<double>(board.stage->Controller().GetTileMap().Count());
+    state.counters["new pooled objects after the first"] = static_cast<double>(gi.CreatedObjectCount() - created);
+}
+BENCHMARK(BM_BoardBuildLargest)->Unit(benchmark::kMillisecond);
+
+void BM_BoardTeardownAndRebuild(benchmark::State& state)
+{
+    BenchBoard board;
+    GameInterface& gi = board.stage->Board();
+    gi.StartBoard();
+    for (auto _ : state) {
+        gi.Stop(nullptr, false);
+        gi.StartBoard();
+    }
+}
+BENCHMARK(BM_BoardTeardownAndRebuild)->Unit(benchmark::kMillisecond);
+
+// One headless frame of the full board while every tile bumps in the solved wave, the hint
+// loops run and the rings are still rising.
+void BM_BoardFrameAllTweens(benchmark::State& state)
+{
+    BenchBoard board;
+    board.ShowFully();
+    GameInterface& gi = board.stage->Board();
+    board.stage->boardSettings._solvedAnimationDuration = 0.2f;  // the whole board bumps at once, again and again
+    board.stage->boardSettings._solvedAnimationRepeatInterval = 0.05f;
+    board.stage->boardSettings._tileMoveDuration = 1.0f;
+    gi.ShowHint();
+    gi.OnGameSolved();
+    for (int i = 0; i < 30; ++i) {
+        board.loop.Step(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        board.loop.Step(1.0f / 60.0f);
+    }
+    state.counters["tiles"] = static_cast<double>(gi.GameTileMap().Count() + gi.DecoTileMap().Count());
+}
+BENCHMARK(BM_BoardFrameAllTweens)->Unit(benchmark::kMicrosecond);
+
+// A drawn frame of the largest board at 1280x720; skipped without a display.
+void BM_BoardRenderedFrame(benchmark::State& state)
+{
+    WindowOptions options;
+    options.size = {1280, 720};
+    options.fitToDesktop = false;
+    options.resizable = false;
+    options.vsync = false;
+    std::string error;
+    auto platform = SdlPlatform::Create(options, error);
+    if (!platform) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    platform->SetPacing(false);
+    auto renderer = CreateGlRenderer(error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        BenchBoard board(platform->ScreenSize());
+        board.loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(board.scene); });
+        board.ShowFully();
+        for (int i = 0; i < 60; ++i) {
+            board.loop.Step(1.0f / 60.0f);
+            platform->Present();
+        }
+        for (auto _ : state) {
+            board.loop.Step(1.0f / 60.0f);
+            platform->Present();
+        }
+    }
+}
+BENCHMARK(BM_BoardRenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace
