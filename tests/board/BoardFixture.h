@@ -23,7 +23,7 @@ const GameCatalogue& Catalogue();
 
 // A real board in a headless scene, stepped at 60 frames a second.
 class BoardFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,5 +1,6 @@
 // Whole boards, driven frame by frame with presses at the tiles' screen points.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <cmath>
@@ -574,6 +575,196 @@ TEST_F(BoardFlow, FollowingHintsSolvesCatalogueLevelsToFinished)
         Board().Stop(nullptr, true);
         StepSeconds(3.0f);
         EXPECT_EQ(Board().GameTileMap().Count(), 0u);
+    }
+}
+
+
+// Whether the end pieces of waterway index i show their effect.
+bool EndEffectsOn(BoardFixture& f, GameController& controller, int i)
+{
+    for (const HexPathConstraint& c : controller.PathConstraints()) {
+        if (c.Value == i + 1) {
+            return EffectsOn(*f.Board().GameTileMap().GetOr(c.Start, nullptr)->TileInstance()) &&
+                   EffectsOn(*f.Board().GameTileMap().GetOr(c.Goal, nullptr)->TileInstance());
+        }
+    }
+    return false;
+}
+
+TEST_F(BoardFlow, AWholeWaterwayLightsItsEndsAndBreakingItPutsThemOut)
+{
+    Prepare(LevelById(205));
+    StartAndShow();
+    ASSERT_GE(Controller().PathConstraints().size(), 2u);
+    for (std::size_t i = 0; i < Controller().PathConstraints().size(); ++i) {
+        EXPECT_FALSE(EndEffectsOn(*this, Controller(), static_cast<int>(i))) << "off until a player's swap checks";
+    }
+    int whole = -1;
+    for (int swaps = 0; swaps < 100 && whole < 0; ++swaps) {
+        ASSERT_NE(SwapHinted(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            bool solved = false;
+            Controller().GetPath(i, solved);
+            if (i < static_cast<int>(Controller().PathConstraints().size())) {
+                EXPECT_EQ(EndEffectsOn(*this, Controller(), i), solved) << "waterway " << i + 1;
+            }
+            if (solved && whole < 0 && !Controller().IsSolved()) {
+                whole = i;
+            }
+        }
+    }
+    ASSERT_GE(whole, 0);
+    // Swap an inner tile of that waterway with a tile of another shape: it breaks.
+    bool solved = false;
+    const std::vector<Tile*> path = Controller().GetPath(whole, solved);
+    ASSERT_GE(path.size(), 3u);
+    // Hinted swaps lock what they fix; free one inner tile again so the player can move it.
+    path[1]->IsLocked = false;
+    GameTile* inner = TileAt(path[1]->Coordinates);
+    GameTile* other = nullptr;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        if (tile->GetTile()->IsSelectable() && tile->GetTile()->Hash() != inner->GetTile()->Hash() &&
+            std::find(path.begin(), path.end(), tile->GetTile()) == path.end()) {
+            other = tile;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    PressPair(inner, other);
+    Controller().GetPath(whole, solved);
+    ASSERT_FALSE(solved);
+    EXPECT_FALSE(EndEffectsOn(*this, Controller(), whole));
+}
+
+TEST_F(BoardFlow, CompletingTheSecondOrThirdWaterwayRipplesAlongItFromStartToEnd)
+{
+    MakeStage();
+    Stage().boardSettings._pathSolvedAnimationRepeatInterval = 0.2f;
+    Stage().boardSettings._pathSolvedAnimationDuration = 0.15f;
+    Prepare(LevelById(205));
+    StartAndShow();
+    for (int swaps = 0; swaps < 100 && !Controller().IsSolved(); ++swaps) {
+        std::array<bool, 3> before{};
+        for (int i = 0; i < 3; ++i) {
+            Controller().GetPath(i, before[static_cast<std::size_t>(i)]);
+        }
+        ASSERT_NE(SwapHinted(), nullptr);
+        for (int i = 1; i < 3; ++i) {
+            bool solved = false;
+            const std::vector<Tile*> path = Controller().GetPath(i, solved);
+            if (!solved || before[static_cast<std::size_t>(i)] || path.size() < 4) {
+                continue;
+            }
+            auto modelAt = [&](std::size_t k) {
+                GameTile* tile = TileAt(path[k]->Coordinates);
+                GameTilePathVariant* model = i == 1 ? tile->Path2Instance() : tile->Path3Instance();
+                return model ? &model->GetNode() : nullptr;
+            };
+            engine::Node* first = modelAt(1);
+            engine::Node* last = modelAt(path.size() - 2);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(last, nullptr);
+            StepSeconds(0.27f);
+            EXPECT_GT(first->LocalPosition().y, 0.01f) << "the first inner tile is up";
+            EXPECT_NEAR(last->LocalPosition().y, 0.0f, 1e-4f) << "the last has not started";
+            StepSeconds(0.2f * static_cast<float>(path.size()) + 0.3f);
+            EXPECT_NEAR(first->LocalPosition().y, 0.0f, 1e-3f);
+            EXPECT_NEAR(last->LocalPosition().y, 0.0f, 1e-3f);
+            return;
+        }
+    }
+    FAIL() << "no second or third waterway of four tiles or more was completed";
+}
+
+TEST_F(BoardFlow, RingsSinkByTheirIndexAndFillHiddenCells)
+{
+    MakeStage();
+    // The plain curves: ring 0 a whole unit down, the last ring not at all, no variation.
+    Stage().boardSettings._heightFalloff = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Stage().boardSettings._heightVariation = engine::AnimationCurve::Constant(0.0f);
+    LevelParameters withHidden;
+    for (const WorldData& world : Catalogue().worlds) {
+        for (const auto& level : world.levels) {
+            if (level->HiddenTiles() > 0 && withHidden.Layout.empty()) {
+                withHidden = level->GetParameters();
+            }
+        }
+    }
+    ASSERT_FALSE(withHidden.Layout.empty()) << "a level with hidden cells";
+    Prepare(withHidden);
+    StartAndShow();
+    const std::vector<HexCoordinates>& ring0 = Board().GetEdgeCoordinates(0);
+    const std::vector<HexCoordinates>& ring1 = Board().GetEdgeCoordinates(1);
+    ASSERT_FALSE(ring0.empty());
+    ASSERT_FALSE(ring1.empty());
+    for (const auto& [c, tile] : Board().DecoTileMap()) {
+        const bool inner = std::find(ring1.begin(), ring1.end(), c) == ring1.end();
+        if (std::find(ring0.begin(), ring0.end(), c) != ring0.end()) {
+            EXPECT_NEAR(tile->InitialPosition().y, -1.0f, 1e-5f) << c.ToString();
+        } else if (!inner) {
+            EXPECT_NEAR(tile->InitialPosition().y, 0.0f, 1e-5f) << c.ToString();
+        }
+        EXPECT_EQ(tile->GetTile()->GetPathCount(), 0);
+        EXPECT_TRUE(tile->Decorations().empty());
+    }
+    ASSERT_FALSE(Controller().RemovedTileCoordinates().empty());
+    int filled = 0;
+    for (const HexCoordinates hidden : Controller().RemovedTileCoordinates()) {
+        if (Board().GameTileMap().Contains(hidden)) {
+            continue;  // a candidate the generator kept
+        }
+        ++filled;
+        EXPECT_TRUE(Board().DecoTileMap().Contains(hidden)) << "filled like the sea";
+        EXPECT_EQ(std::find(ring0.begin(), ring0.end(), hidden), ring0.end()) << "never carries world objects";
+        EXPECT_EQ(std::find(ring1.begin(), ring1.end(), hidden), ring1.end());
+    }
+    EXPECT_GT(filled, 0);
+    // Each list runs around the board by angle.
+    for (const auto* ring : {&ring0, &ring1}) {
+        int previous = -1000;
+        for (const HexCoordinates c : *ring) {
+            const glm::vec3 p = Board().CoordinatesToPosition(c) + Board().TileOffset();
+            const int key = static_cast<int>(100.0f * std::atan2(p.z, p.x));
+            EXPECT_GE(key, previous);
+            previous = key;
+        }
+    }
+}
+
+TEST_F(BoardFlow, OneRingIsAlsoTheOuterEdge)
+{
+    MakeStage();
+    Stage().boardSettings._edgeCount = 1;
+    Prepare(LevelById(101));
+    StartAndShow();
+    EXPECT_TRUE(Board().GetEdgeCoordinates(1).empty());
+    const std::vector<HexCoordinates> outer = Board().GetOuterEdgeCoordinates();
+    const std::vector<HexCoordinates>& ring = Board().GetEdgeCoordinates(0);
+    for (const HexCoordinates c : ring) {
+        EXPECT_EQ(std::count(outer.begin(), outer.end(), c), 1) << c.ToString();
+    }
+    const std::int32_t width = Controller().Parameters().Width;
+    for (const HexCoordinates c : outer) {
+        EXPECT_TRUE(c.Q == -1 || c.Q == width + 1 || std::find(ring.begin(), ring.end(), c) != ring.end());
+        EXPECT_EQ(std::count(outer.begin(), outer.end(), c), 1);
+    }
+}
+
+TEST_F(BoardFlow, WorldObjectsStandOnTheirRingsAndTheClosestTileIsFound)
+{
+    const WorldData& world = Catalogue().worlds.front();
+    MakeStage(world.theme, world.id);
+    Prepare(world.levels[6]->GetParameters());
+    StartAndShow();
+    for (const auto& [c, object] : Board().ThemeObjectMap()) {
+        const auto& ring = Board().GetEdgeCoordinates(std::min(object->PlaceOnEdgeRing(), Stage().boardSettings.EdgeCount() - 1));
+        EXPECT_NE(std::find(ring.begin(), ring.end(), c), ring.end()) << c.ToString();
+        const glm::vec3 cell = Board().CoordinatesToPosition(c);
+        const glm::vec3 at = object->GetNode().LocalPosition();
+        EXPECT_LE(glm::distance(glm::vec2(cell.x, cell.z), glm::vec2(at.x, at.z)), 0.5f + 1e-4f) << "nudged off the centre by half a tile at most";
+    }
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        EXPECT_EQ(Board().GetTileClosestTo(tile->GetNode().Position() + glm::vec3(0.1f, 2.0f, -0.1f)), tile);
     }
 }
 
