@@ -2,6 +2,7 @@
 
 #include "CanvasFixture.h"
 #include "engine/canvas/ScrollView.h"
+#include "engine/render/Camera.h"
 #include "engine/canvas/Slider.h"
 #include "engine/text/TextEngine.h"
 
@@ -294,4 +295,22 @@ TEST_F(PointerFixture, LinksUnderThePointerAndLabelsLayOutOnlyWhenChanged)
     const glm::vec2 mid = (layout.links[0].min + layout.links[0].max) * 0.5f;
     EXPECT_EQ(label.LinkAtScreenPoint({100 + mid.x, 200 - mid.y}), "https://example.org");
     EXPECT_FALSE(label.LinkAtScreenPoint({101, 199}).has_value());
+}
+
+TEST_F(PointerFixture, WorldCanvasesAreHitThroughTheirEventCamera)
+{
+    Node& cameraNode = scene.CreateNode("Camera");
+    auto& camera = cameraNode.Add<Camera>();
+    Node& boardNode = scene.CreateNode("Board");
+    boardNode.SetLocalPosition({0, 0, 10});
+    auto& board = boardNode.Add<Canvas>();
+    board.mode = CanvasMode::WorldSpace;
+    Node& sign = scene.CreateNode("Sign", &boardNode);
+    sign.Add<RectTransform>().sizeDelta = {2, 2};
+    sign.Add<Image>();
+    board.UpdateLayout();
+    EXPECT_TRUE(dispatcher.RaycastAll({200, 150}).empty()) << "no event camera, no hits";
+    board.eventCamera = &camera;
+    EXPECT_THAT(dispatcher.RaycastAll({200, 150}), ElementsAre(&sign));
+    EXPECT_TRUE(dispatcher.RaycastAll({390, 150}).empty()) << "beside the sign";
 }
