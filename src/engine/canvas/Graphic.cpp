@@ -36,8 +36,12 @@ void Graphic::AddQuad(UiDrawList& out, const GraphicContext& context, glm::vec2 
         shape.y = half.y;
         shape.z = std::min({shape.z, half.x, half.y});
     }
-    glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(min.x, min.y, 0, 1)), glm::vec3(m * glm::vec4(max.x, min.y, 0, 1)),
-                            glm::vec3(m * glm::vec4(max.x, max.y, 0, 1)), glm::vec3(m * glm::vec4(min.x, max.y, 0, 1))};
+    // Canvas matrices are affine: a corner is the origin plus the two scaled axes.
+    const glm::vec3 origin(m[3]);
+    const glm::vec3 ax(m[0]);
+    const glm::vec3 ay(m[1]);
+    glm::vec3 corners[4] = {origin + ax * min.x + ay * min.y, origin + ax * max.x + ay * min.y, origin + ax * max.x + ay * max.y,
+                            origin + ax * min.x + ay * max.y};
     if (context.clip) {
         const glm::vec4 r = *context.clip;
         const bool axisAligned = std::abs(m[0][1]) < 1e-5f && std::abs(m[1][0]) < 1e-5f && m[0][0] > 0.0f && m[1][1] > 0.0f;
