@@ -108,7 +108,11 @@ void GameInterface::BuildExtras(RandomSource& rng)
         case ThemeRewardType::WorldAgents:
             for (engine::Node* agent : reward->Agents()) {
                 if (agent) {
-                    _themeAgents.push_back(&scene.Instantiate(*agent, outer));
+                    // A creature only makes sense moving along its routes around the island; it
+                    // stays switched off until something drives it.
+                    engine::Node& copy = scene.Instantiate(*agent, outer);
+                    copy.SetActive(false);
+                    _themeAgents.push_back(&copy);
                 }
             }
             break;
