@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include <glm/gtc/constants.hpp>
 
@@ -18,14 +19,25 @@ void Weld(Mesh& mesh)
 {
     struct Key {
         std::array<std::uint32_t, 12> bits;
-        bool operator<(const Key& o) const { return bits < o.bits; }
+        bool operator==(const Key& o) const { return bits == o.bits; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            std::uint64_t h = 1469598103934665603ull;
+            for (const auto b : k.bits) {
+                h = (h ^ b) * 1099511628211ull;
+            }
+            return static_cast<std::size_t>(h);
+        }
     };
     auto bitsOf = [](float f) {
         std::uint32_t u = 0;
         std::memcpy(&u, &f, sizeof(u));
         return f == 0.0f ? 0u : u;  // -0 and +0 are the same place
     };
-    std::map<Key, std::uint32_t> seen;
+    std::unordered_map<Key, std::uint32_t, KeyHash> seen;
+    seen.reserve(mesh.positions.size());
     std::vector<std::uint32_t> remap(mesh.positions.size());
     Mesh out;
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {

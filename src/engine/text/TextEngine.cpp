@@ -181,7 +181,7 @@ struct TextEngine::Impl {
             FT_Set_Pixel_Sizes(face.ft, 0, static_cast<FT_UInt>(pixels));
             face.currentPixels = pixels;
         }
-        if (FT_Load_Glyph(face.ft, glyph, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) {
+        if (FT_Load_Glyph(face.ft, glyph, FT_LOAD_NO_HINTING) != 0) {
             return atlas.Add(id, 0, 0, 0, nullptr, {0, 0});
         }
         FT_GlyphSlot slot = face.ft->glyph;
