@@ -16,7 +16,7 @@ GameInterfaceSettings GameInterfaceSettings::Authored()
     s._variant3TilesPercentage = 0.1f;
     s._heightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.14f, 0.28f, 0.28f}});
     // Each ring further out stands lower, so the island slopes into the sea.
-    s._heightFalloff = AnimationCurve::Linear(0.0f, 0.2f, 1.0f, 0.46f);
+    s._heightFalloff = AnimationCurve::Linear(0.0f, 0.26f, 1.0f, 0.5f);
     s._solvedAnimationDuration = 1.4f;
     s._solvedAnimationRepeatInterval = 1.6f;
     s._pathSolvedAnimationDuration = 0.3f;

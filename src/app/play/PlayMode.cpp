@@ -12,6 +12,10 @@
 #include "board/GameTile.h"
 #include "content/data/CatalogueLoader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -45,16 +49,56 @@ struct PlayLevel {
     std::int32_t worldId = 0;
 };
 
+// A plain "Hint" button in the bottom-right corner of the screen.
+class HintButton {
+public:
+    static constexpr glm::vec2 Size{150.0f, 56.0f};
+    static constexpr float Margin = 20.0f;
+
+    explicit HintButton(Scene& scene)
+    {
+        Node& canvasNode = scene.CreateNode("Play Controls");
+        canvasNode.Add<Canvas>();
+        Node& panel = scene.CreateNode("Hint Button", &canvasNode);
+        auto& rect = panel.Add<RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {1.0f, 0.0f};
+        rect.sizeDelta = Size;
+        rect.SetAnchoredPosition({-Margin, Margin});
+        auto& image = panel.Add<Image>();
+        image.type = ImageType::Rounded;
+        image.color = {0.12f, 0.2f, 0.32f, 0.85f};
+        Node& text = scene.CreateNode("Label", &panel);
+        text.Add<RectTransform>().Stretch({10, 10, 6, 6});
+        auto& label = text.Add<Label>();
+        label.fontSize = 30.0f;
+        label.align = TextAlign::Center;
+        label.verticalAlign = VerticalAlign::Middle;
+        label.SetText("<b>Hint</b>");
+    }
+
+    static bool Contains(glm::vec2 point, glm::ivec2 screen)
+    {
+        const glm::vec2 max(static_cast<float>(screen.x) - Margin, Margin + Size.y);
+        const glm::vec2 min(max.x - Size.x, Margin);
+        return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+    }
+};
+
 // Turns pointer samples into taps and drags: a tap is a press and release that stayed within a
 // few pixels; anything further is a drag that turns the view.
 class PointerRouter {
 public:
     static constexpr float DragThreshold = 10.0f;
 
-    void Process(const PointerEvent& e, GameInterface& board)
+    void Process(const PointerEvent& e, GameInterface& board, glm::ivec2 screen)
     {
         switch (e.action) {
         case PointerAction::Press:
+            if (HintButton::Contains(e.position, screen)) {
+                _down = false;
+                board.ShowHint();
+                break;
+            }
             _down = true;
             _dragging = false;
             _start = e.position;
@@ -399,8 +443,8 @@ std::string PlayUsageText()
            "  --autoplay --all      play every catalogue level in order\n"
            "  --headless            with --autoplay: simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
-           "In play: click a tile to pick it, another to swap; drag to turn the view; Space or Enter shows a hint;\n"
-           "Escape quits.\n";
+           "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, Space or Enter\n"
+           "shows a hint; Escape quits.\n";
 }
 
 int RunPlay(const PlayOptions& options)
@@ -466,8 +510,10 @@ int RunPlay(const PlayOptions& options)
         ThemeLibrary library(scene, *loaded.catalogue);
         PlaySession session(options, std::move(levels), loop, scene, library);
         PointerRouter router;
+        std::unique_ptr<HintButton> hintButton;
         if (!options.autoplay) {
-            platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board()); });
+            hintButton = std::make_unique<HintButton>(scene);
+            platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board(), platform->ScreenSize()); });
             platform->KeyDown.Subscribe([&](Key key) {
                 if (key == Key::Space || key == Key::Enter) {
                     session.Board().ShowHint();
