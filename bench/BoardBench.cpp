@@ -174,10 +174,17 @@ void BM_BoardRenderedFrame(benchmark::State& state)
             board.loop.Step(1.0f / 60.0f);
             platform->Present();
         }
+        int reused = 0;
         for (auto _ : state) {
             board.loop.Step(1.0f / 60.0f);
             platform->Present();
+            reused += renderer->Stats().shadowMapsReused;
         }
+        const RenderStats& stats = renderer->Stats();
+        state.counters["meshes"] = stats.meshesDrawn;
+        state.counters["triangles"] = static_cast<double>(stats.triangles);
+        state.counters["draw calls"] = stats.drawCalls;
+        state.counters["shadow maps reused"] = reused;
     }
 }
 BENCHMARK(BM_BoardRenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(120);

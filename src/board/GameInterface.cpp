@@ -110,6 +110,10 @@ void GameInterface::StartBoard()
     if (!_gameTilePool) {
         return;
     }
+    if (_gameTileMap.Count() > 0 || _decoTileMap.Count() > 0) {
+        engine::log::Warning("GameInterface - a new board was started over a standing one; taking the old one down first");
+        Stop(nullptr, false);
+    }
     const GameInterfaceSettings& s = Settings();
     const LevelParameters& parameters = controller->Parameters();
     // A fresh number per board across every board interface, so late callbacks can tell theirs.

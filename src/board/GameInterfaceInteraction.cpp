@@ -361,6 +361,9 @@ engine::Sequence GameInterface::SolvedAnimation()
     if (count == 0) {
         co_return;
     }
+    // The board may be taken down and the next one built while this waits.
+    const std::uint64_t generation = _boardGeneration;
+    auto sameBoard = [this, count, generation] { return _boardGeneration == generation && _gameTileMap.Count() == count; };
     bool finished = false;
     for (;;) {
         const GameInterfaceSettings& s = Settings();
@@ -380,7 +383,7 @@ engine::Sequence GameInterface::SolvedAnimation()
                 PlaySound(AudioEventIds::PuzzleSolved);
                 Finished.Raise();
             }
-            if (_gameTileMap.Count() != count) {
+            if (!sameBoard()) {
                 co_return;
             }
         }
@@ -388,8 +391,8 @@ engine::Sequence GameInterface::SolvedAnimation()
             confetti->Play();
         }
         co_await engine::Seconds(s.SolvedAnimationRepeatInterval());
-        if (_gameTileMap.Count() != count) {
-            co_return;  // taken down during the pause: these tiles may belong to the next board
+        if (!sameBoard()) {
+            co_return;
         }
     }
 }

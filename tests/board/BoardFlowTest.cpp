@@ -768,5 +768,39 @@ TEST_F(BoardFlow, WorldObjectsStandOnTheirRingsAndTheClosestTileIsFound)
     }
 }
 
+TEST_F(BoardFlow, TakingTheBoardDownDuringTheSolvedWaveBringsTheCameraHome)
+{
+    Prepare(LevelById(101));
+    StartAndShow();
+    Board().OnGameSolved();
+    EXPECT_TRUE(Board().IsSolvedAnimationRunning());
+    // Something swings the camera and rolls it; the roll never shows.
+    Stage().cameraHolder->SetLocalPosition({1.0f, 2.0f, 0.0f});
+    Stage().cameraHolder->SetLocalEulerAngles({30.0f, 20.0f, 12.0f});
+    Stage().rotateHolder->SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
+    Step();
+    EXPECT_NEAR(Stage().cameraHolder->LocalEulerAngles().z, 0.0f, 1e-3f);
+
+    bool done = false;
+    Board().Stop([&done] { done = true; }, false);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(Board().IsSolvedAnimationRunning()) << "until the camera is home";
+    StepSeconds(Stage().boardSettings.RaiseTime() + 0.1f);
+    EXPECT_FALSE(Board().IsSolvedAnimationRunning());
+    EXPECT_NEAR(glm::length(Stage().cameraHolder->LocalPosition()), 0.0f, 1e-4f);
+    const glm::vec3 euler = Stage().cameraHolder->LocalEulerAngles();
+    EXPECT_NEAR(euler.x, 55.0f, 1e-2f);
+    EXPECT_NEAR(euler.y, 0.0f, 1e-2f);
+    EXPECT_NEAR(glm::length(Stage().rotateHolder->LocalPosition()), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::fmod(Stage().rotateHolder->LocalEulerAngles().y + 360.0f, 360.0f), 0.0f, 1e-2f);
+
+    // The next board starts cleanly, and the old wave never touches it.
+    StartAndShow();
+    Step(120);
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        EXPECT_NEAR(tile->GetNode().LocalPosition().y, tile->InitialPosition().y, 1e-4f);
+    }
+}
+
 }  // namespace
 }  // namespace tuko::test
