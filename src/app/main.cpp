@@ -13,6 +13,7 @@
 #include "app/DemoScene.h"
 #include "app/Sandbox.h"
 #include "app/play/PlayMode.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/canvas/PointerDispatcher.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
     FrameLoop loop;
     Scene scene(loop);
     RenderSettings& settings = scene.Service<RenderSettings>();
+    // Scripted runs make no sound.
+    scene.Service<AudioSettings>().silent = options.headless || !options.screenshot.empty();
 
     std::unique_ptr<IPlatform> platform;
     SdlPlatform* window = nullptr;
