@@ -34,9 +34,9 @@ engine::Mesh SelectorMesh()
     std::vector<engine::Mesh> bars;
     std::vector<std::pair<const engine::Mesh*, glm::mat4>> parts;
     bars.reserve(6);
-    const float apothem = 0.86602540f * 1.02f;
+    const float apothem = 0.86602540f * 1.04f;
     for (int k = 0; k < 6; ++k) {
-        bars.push_back(engine::MeshBuilder::Box({1.04f, 0.05f, 0.09f}, glm::vec4(1.0f, 0.93f, 0.55f, 1.0f)));
+        bars.push_back(engine::MeshBuilder::Box({1.08f, 0.07f, 0.1f}, glm::vec4(1.0f)));
     }
     for (int k = 0; k < 6; ++k) {
         glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(60.0f * static_cast<float>(k)), glm::vec3(0, 1, 0));
@@ -126,7 +126,9 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     Node& tileTemplate = scene.CreateTemplate("Game Tile");
     tileTemplate.SetLayer(static_cast<int>(engine::LayerId::Tile));
     GameTile& boardTile = tileTemplate.Add<GameTile>(&tileSettings, &tileShow);
-    tileTemplate.Add<engine::HexPrismCollider>(1.0f, 0.7f).SetCenter({0.0f, -0.3f, 0.0f});
+    // A little above the ground, so low decorations catch taps, but not so tall that a picked
+    // tile, lifted up, hides the tiles behind it from the next tap.
+    tileTemplate.Add<engine::HexPrismCollider>(1.0f, 0.8f).SetCenter({0.0f, -0.25f, 0.0f});
     Node& ringTemplate = scene.CreateTemplate("Ring Tile");
     GameTile& ringTile = ringTemplate.Add<GameTile>(&tileSettings, &ringShow);
     boardSettings._tileTemplate = &boardTile;
@@ -144,7 +146,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     _board->cameraHolder = cameraHolder;
 
     Node& selector = scene.CreateNode("Tile Selector", tileHolder);
-    selector.SetLocalPosition({0.0f, 0.015f, 0.0f});
+    selector.SetLocalPosition({0.0f, 0.04f, 0.0f});
     auto glow = std::make_shared<engine::Material>("Selector", engine::ShaderKind::Unlit, glm::vec4(1.0f));
     auto& marker = selector.Add<engine::MeshRenderer>(std::make_shared<engine::Mesh>(SelectorMesh()), glow);
     marker.castShadows = false;

@@ -204,10 +204,14 @@ TEST_F(BoardFlow, PickAndReleaseAndPickAndSwap)
 
     // Press A, press A: picked and put back.
     ASSERT_EQ(Press(a), a);
+    engine::Node& marker = Board().tileSelector->GetNode();
+    EXPECT_TRUE(marker.ActiveInHierarchy());
+    EXPECT_EQ(marker.Parent(), &a->GetNode()) << "the marker rides under the picked tile";
     EXPECT_EQ(Press(a), nullptr) << "still rising";
     Settle();
     EXPECT_GT(a->GetNode().LocalPosition().y, 0.3f);
     ASSERT_EQ(Press(a), a);
+    EXPECT_FALSE(marker.ActiveSelf());
     Settle();
     EXPECT_NEAR(a->GetNode().LocalPosition().y, 0.0f, 1e-4f);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"selected A", "pressed A", "deselected A", "pressed A"}));
