@@ -806,5 +806,50 @@ TEST_F(BoardFlow, TakingTheBoardDownDuringTheSolvedWaveBringsTheCameraHome)
     }
 }
 
+TEST_F(BoardFlow, LooksAreSharedOutByTheFractionsAmongTheOrdinaryTiles)
+{
+    struct Case {
+        float v1;
+        float v2;
+        float v3;
+    };
+    for (const Case c : {Case{0.0f, 0.0f, 0.0f}, Case{0.25f, 0.0f, 0.0f}, Case{0.2f, 0.15f, 0.1f}}) {
+        SCOPED_TRACE(c.v1);
+        TearDown();
+        SetUp();
+        MakeStage();
+        Stage().boardSettings._variant1TilesPercentage = c.v1;
+        Stage().boardSettings._variant2TilesPercentage = c.v2;
+        Stage().boardSettings._variant3TilesPercentage = c.v3;
+        Prepare(LevelById(305));
+        StartAndShow();
+        const LevelParameters& p = Controller().Parameters();
+        const int n = static_cast<int>(Board().GameTileMap().Count());
+        const int w = n - 2 * p.PathCount;
+        const int ordinary = w - p.LockedTileCount;
+        std::array<int, TileLookCount> looks{};
+        for (const auto& [cell, tile] : Board().GameTileMap()) {
+            const Tile& t = *tile->GetTile();
+            const int v = static_cast<int>(tile->GetTileVariant());
+            if (t.IsLocked) {
+                EXPECT_EQ(v % TileLookCount, 1) << "locked tiles get the locked look";
+                EXPECT_NEAR(tile->InitialPosition().y, Stage().boardSettings.LockedTileOffset(), 1e-5f);
+            } else if (t.GoalValue != 0) {
+                EXPECT_GE(v, static_cast<int>(TileVariant::Path1_Start)) << "end pieces show their start or end art";
+            } else {
+                ++looks[static_cast<std::size_t>(v % TileLookCount)];
+            }
+        }
+        const int c1 = std::min(ordinary, static_cast<int>(c.v1 * static_cast<float>(w)));
+        const int c2 = std::min(ordinary - c1, static_cast<int>(c.v2 * static_cast<float>(w)));
+        const int c3 = std::min(ordinary - c1 - c2, static_cast<int>(c.v3 * static_cast<float>(w)));
+        EXPECT_EQ(looks[2], c1);
+        EXPECT_EQ(looks[3], c2);
+        EXPECT_EQ(looks[4], c3);
+        EXPECT_EQ(looks[0], ordinary - c1 - c2 - c3);
+        EXPECT_EQ(looks[1], 0);
+    }
+}
+
 }  // namespace
 }  // namespace tuko::test

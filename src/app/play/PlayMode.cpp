@@ -267,6 +267,18 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, std::ve
             return false;
         }
         add(*level, worldIndex);
+        // By hand, play goes on through the rest of the catalogue after this level.
+        if (!o.autoplay && worldIndex >= 0) {
+            bool after = false;
+            for (std::size_t w = static_cast<std::size_t>(worldIndex); w < catalogue.worlds.size(); ++w) {
+                for (const auto& next : catalogue.worlds[w].levels) {
+                    if (after) {
+                        add(*next, static_cast<int>(w));
+                    }
+                    after = after || next.get() == level;
+                }
+            }
+        }
         return true;
     }
     PlayLevel level;
@@ -436,7 +448,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
 std::string PlayUsageText()
 {
     return "Playing a level:\n"
-           "  --level ID            start straight into a catalogue level\n"
+           "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
            "  --seed TEXT --width W --height H --layout TEXT [--paths N --extra N --locked N --hidden N --theme ID]\n"
            "                        start into a generated level\n"
            "  --autoplay            solve it by following hints; exits 0 when solved, non-zero if not\n"
