@@ -174,7 +174,11 @@ private:
             Board().StartBoard();
             _stage->FrameBoard();
             if (_options.autoplay) {
-                std::printf("tuko: playing level %d\n", level.parameters.LevelId);
+                if (level.parameters.LevelId != 0) {
+                    std::printf("tuko: playing level %d\n", level.parameters.LevelId);
+                } else {
+                    std::printf("tuko: playing the level of seed \"%s\"\n", level.parameters.Seed.c_str());
+                }
                 std::fflush(stdout);
             }
             co_await Until([this] { return Board().FullyShown(); });
@@ -568,6 +572,9 @@ int RunPlay(const PlayOptions& options)
         }
         if (options.autoplay && options.screenshot.empty()) {
             exitCode = session.ExitCode();
+            if (exitCode == 1) {
+                std::fprintf(stderr, "tuko: stopped before every level was solved\n");
+            }
         }
         session.Stop();
     }
