@@ -4,12 +4,12 @@
 
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
+#include "board/GameTilePath.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "foundation/PriorityQueue.h"
 #include "foundation/RandomSource.h"
-#include "board/GameTilePath.h"
 #include "progression/themes/ThemeRewardData.h"
 #include "progression/themes/WorldStaticObject.h"
 #include "puzzle/GameController.h"
