@@ -264,8 +264,10 @@ TEST_F(GameTileTest, HighlightPulsesOncePerTurningOn)
     tile->Highlight(true);
     EXPECT_EQ(renderer->SharedMaterial(), settings.HighlightMaterial());
     EXPECT_EQ(loop.GetSequencer().RunningCount(), 1u) << "on twice starts one pulse";
-    Frames(1);
-    EXPECT_TRUE(renderer->PropertyBlock().Has(engine::ShaderIds::Opacity));
+    EXPECT_NEAR(renderer->PropertyBlock().GetFloat(engine::ShaderIds::Opacity, -1.0f), 0.0f, 1e-6f) << "the pulse starts from 0";
+    Frames(20);
+    const float later = renderer->PropertyBlock().GetFloat(engine::ShaderIds::Opacity, -1.0f);
+    EXPECT_NEAR(later, 0.5f + 0.5f * std::sin(-1.5707964f + 20.0f / 60.0f * settings.HighlightSpeed()), 2e-3f);
     tile->Highlight(false);
     EXPECT_EQ(renderer->SharedMaterial(), settings.DefaultMaterial());
     EXPECT_FALSE(tile->IsHighlightPulsing());
