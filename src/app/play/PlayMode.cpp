@@ -459,7 +459,7 @@ std::string PlayUsageText()
            "  --autoplay --all      play every catalogue level in order\n"
            "  --headless            with --autoplay: simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
-           "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, Space or Enter\n"
+           "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
            "shows a hint; Escape quits.\n";
 }
 
@@ -531,7 +531,7 @@ int RunPlay(const PlayOptions& options)
             hintButton = std::make_unique<HintButton>(scene);
             platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board(), platform->ScreenSize()); });
             platform->KeyDown.Subscribe([&](Key key) {
-                if (key == Key::Space || key == Key::Enter) {
+                if (key == Key::H || key == Key::Space || key == Key::Enter) {
                     session.Board().ShowHint();
                 }
             });

@@ -30,7 +30,7 @@ struct SafeAreaInsets {
     bool operator==(const SafeAreaInsets&) const = default;
 };
 
-enum class Key { Unknown, Back, Fullscreen, Space, Enter, Left, Right, Up, Down };
+enum class Key { Unknown, Back, Fullscreen, Space, Enter, Left, Right, Up, Down, H };
 
 // What the game asks of the device: events, screen size and safe area, resolution, links,
 // presenting frames. SdlPlatform is the real window; HeadlessPlatform is driven by tests.

@@ -20,6 +20,7 @@ Key TranslateKey(SDL_Keycode key)
     case SDLK_F11: return Key::Fullscreen;
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN: return Key::Enter;
+    case SDLK_h: return Key::H;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
