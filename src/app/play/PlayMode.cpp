@@ -308,8 +308,15 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, std::ve
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bool& handled, std::string& error)
 {
-    handled = std::any_of(args.begin(), args.end(),
-                          [](const std::string& a) { return a == "--level" || a == "--seed" || a == "--autoplay"; });
+    handled = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--level" || a == "--seed" || a == "--autoplay" || a == "--all";
+    });
+    if (args.empty()) {
+        // Plain `tuko`: the game from its first level on.
+        handled = true;
+        out.all = true;
+        return true;
+    }
     if (!handled) {
         return true;
     }
@@ -418,8 +425,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
         error = "--level and --seed pick a level two ways; give one";
         return false;
     }
-    if (out.all && (out.levelId || out.seed || !out.autoplay)) {
-        error = "--all plays every catalogue level and goes with --autoplay alone";
+    if (out.all && (out.levelId || out.seed)) {
+        error = "--all plays every catalogue level; it takes no --level or --seed";
         return false;
     }
     if (!out.levelId && !out.seed && !out.all) {
@@ -451,12 +458,13 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
 
 std::string PlayUsageText()
 {
-    return "Playing a level:\n"
+    return "Playing (plain `tuko` plays every catalogue level in order, from the tutorial level):\n"
+           "  --all                 the same, said out loud\n"
            "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
            "  --seed TEXT --width W --height H --layout TEXT [--paths N --extra N --locked N --hidden N --theme ID]\n"
            "                        start into a generated level\n"
            "  --autoplay            solve it by following hints; exits 0 when solved, non-zero if not\n"
-           "  --autoplay --all      play every catalogue level in order\n"
+           "  --autoplay --all      solve every catalogue level in order\n"
            "  --headless            with --autoplay: simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
