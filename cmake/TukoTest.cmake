@@ -12,7 +12,13 @@ function(tuko_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(env "")
   if(TUKO_ASAN)
-    set(env ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    set(lsan "suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    if(T_LABEL STREQUAL "render")
+      # The GL driver is loaded at run time and its allocations show up without a module name,
+      # so no suppression can name them; rendered tests are checked for memory errors only.
+      set(lsan "${lsan}:detect_leaks=0")
+    endif()
+    set(env ENVIRONMENT "LSAN_OPTIONS=${lsan}")
   endif()
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS ${T_LABEL} ${env}
