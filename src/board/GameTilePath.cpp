@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/models/WaterPieceCurve.h"
 #include "engine/scene/Node.h"
 
 namespace tuko {
@@ -39,31 +40,7 @@ void GameTilePath::CreatePath()
     _startDirection = std::clamp(_startDirection, 0, 5);
     _targetDirection = std::clamp(_targetDirection, 0, 5);
 
-    // 0.8660254 is the distance from the centre to a side's middle at outer radius 1.
-    const float r = (0.8660254f + _offset) * GetNode().LossyScale().x;
-    const glm::vec3 out(0.0f, 0.0f, r);
-    const glm::vec3 p0 = YawRotation(60.0f * static_cast<float>(_startDirection)) * out;
-    const glm::vec3 p2 = YawRotation(60.0f * static_cast<float>(_targetDirection)) * out;
-
-    const std::int32_t d = _targetDirection - _startDirection;
-    glm::vec3 p1;
-    if (d == 3) {
-        p1 = glm::vec3(0.0f, _hillHeight, 0.0f);
-    } else {
-        // The ±30° cases are fixed corners, not relative to the start side.
-        float a;
-        if (d == 5) {
-            a = -30.0f;
-        } else if (d == 4) {
-            a = static_cast<float>(_targetDirection + 1) * 60.0f;
-        } else if (d == 1) {
-            a = 30.0f;
-        } else {
-            a = static_cast<float>(_startDirection + 1) * 60.0f;
-        }
-        p1 = YawRotation(a) * glm::vec3(0.0f, 0.0f, r * _angle) + glm::vec3(0.0f, _hillHeight, 0.0f);
-    }
-    _curve = QuadraticBezierCurve(p0, p1, p2);
+    _curve = WaterPieceCurve(_startDirection, _targetDirection, _offset, _hillHeight, _angle, GetNode().LossyScale().x);
 }
 
 glm::vec3 GameTilePath::Evaluate(float t) const

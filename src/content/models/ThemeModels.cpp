@@ -5,6 +5,7 @@
 #include "content/models/DecorationMeshes.h"
 #include "content/models/MeshParts.h"
 #include "content/models/TileMeshes.h"
+#include "content/models/WaterPieceCurve.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace tuko::models {
@@ -18,26 +19,10 @@ constexpr int CurveSegments = 24;
 constexpr float BridgeHill = 0.85f;
 constexpr float HighBridgeHill = 1.15f;
 
+// The same curve the water piece builds at run time, at unit scale.
 QuadraticBezierCurve CurveOf(const WaterPieceSpec& spec)
 {
-    // The same construction the water piece makes at run time, at unit scale.
-    const auto rot = [](float degrees, glm::vec3 v) {
-        const float a = glm::radians(degrees);
-        return glm::vec3(v.z * std::sin(a) + v.x * std::cos(a), v.y, v.z * std::cos(a) - v.x * std::sin(a));
-    };
-    const float r = 0.8660254f + spec.offset;
-    const glm::vec3 p0 = rot(60.0f * static_cast<float>(spec.startDirection), {0.0f, 0.0f, r});
-    const glm::vec3 p2 = rot(60.0f * static_cast<float>(spec.targetDirection), {0.0f, 0.0f, r});
-    const int d = spec.targetDirection - spec.startDirection;
-    glm::vec3 p1(0.0f, spec.hillHeight, 0.0f);
-    if (d != 3) {
-        const float a = d == 5   ? -30.0f
-                        : d == 4 ? static_cast<float>(spec.targetDirection + 1) * 60.0f
-                        : d == 1 ? 30.0f
-                                 : static_cast<float>(spec.startDirection + 1) * 60.0f;
-        p1 = rot(a, {0.0f, 0.0f, r * spec.angle}) + glm::vec3(0.0f, spec.hillHeight, 0.0f);
-    }
-    return {p0, p1, p2};
+    return WaterPieceCurve(spec.startDirection, spec.targetDirection, spec.offset, spec.hillHeight, spec.angle, 1.0f);
 }
 
 std::vector<glm::vec2> Flat(const std::vector<glm::vec3>& points)
