@@ -83,7 +83,6 @@ struct BenchBoard {
     void ShowFully()
     {
         stage->Board().StartBoard();
-        stage->FrameBoard();
         while (!stage->Board().FullyShown()) {
             loop.Step(1.0f / 60.0f);
         }

@@ -10,6 +10,8 @@
 #include "board/GameTileVariant.h"
 #include "progression/themes/ThemeData.h"
 #include "content/themes/ThemeLook.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -22,11 +24,76 @@
 #include "engine/scene/Scene.h"
 #include "foundation/GameLoop.h"
 #include "puzzle/GameController.h"
+#include "ui/FitCanvasToCamera.h"
 
 namespace tuko {
 namespace {
 
 using engine::Node;
+
+// World units per tile unit on the island, and the rig's distance on a portrait screen: with
+// these the fit frames the catalogue's boards with a margin.
+constexpr float kTileScale = 0.3f;
+constexpr float kCameraDistance = 20.0f;
+// The fit keeps the island's share of the screen width whatever the shape of the screen, so on
+// wide screens the island would outgrow the height; beyond this aspect the camera backs off.
+constexpr float kWideAspect = 1.0f;
+// Seen from above at an angle the near side of the island looms larger; aiming a little nearer
+// than the island's centre balances the margins.
+constexpr float kAimDrop = 0.035f;
+
+class WideViewDistance : public engine::Component {
+public:
+    explicit WideViewDistance(engine::Camera& camera) : _camera(camera) {}
+
+protected:
+    void OnCreate() override { RequestUpdate(true); }
+    void OnUpdate(float /*deltaTime*/) override
+    {
+        const float distance = kCameraDistance * std::max(1.0f, _camera.Aspect() / kWideAspect);
+        const glm::vec3 p(0.0f, -kAimDrop * distance, -distance);
+        if (glm::distance(GetNode().LocalPosition(), p) > 1e-4f) {
+            GetNode().SetLocalPosition(p);
+        }
+    }
+
+private:
+    engine::Camera& _camera;
+};
+
+// Confetti flies in world units; this keeps its burst the size the island is drawn at, so the
+// fit's scaling does not make it look like a snowstorm on a small island.
+class ConfettiScale : public engine::Component {
+public:
+    explicit ConfettiScale(engine::ParticleSystem& confetti)
+        : _confetti(confetti), _speed(confetti.startSpeed), _size(confetti.startSize), _radius(confetti.radius),
+          _gravity(confetti.gravity)
+    {
+    }
+
+protected:
+    void OnCreate() override { RequestUpdate(true); }
+    void OnUpdate(float /*deltaTime*/) override
+    {
+        const float scale = glm::length(glm::vec3(GetNode().WorldMatrix()[0]));
+        if (std::abs(scale - _scale) < 1e-4f) {
+            return;
+        }
+        _scale = scale;
+        _confetti.startSpeed = _speed * scale;
+        _confetti.startSize = _size * scale;
+        _confetti.radius = _radius * scale;
+        _confetti.gravity = _gravity * scale;
+    }
+
+private:
+    engine::ParticleSystem& _confetti;
+    glm::vec2 _speed;
+    glm::vec2 _size;
+    float _radius;
+    float _gravity;
+    float _scale = 1.0f;
+};
 
 // The glowing outline under a picked tile: six thin bars along the hexagon's edges.
 engine::Mesh SelectorMesh()
@@ -70,36 +137,67 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     ringShow = tileShow;
     ringShow.SetOrderDelay(0.012f);
 
-    world = &scene.CreateNode("World");
-    Node& loopNode = scene.CreateNode("Game Loop", world);
+    root = &scene.CreateNode("Stage");
+    Node& loopNode = scene.CreateNode("Game Loop", root);
     _gameLoop = &loopNode.Add<GameLoop>();
 
-    Node& sun = scene.CreateNode("Sun", world);
+    Node& sun = scene.CreateNode("Sun", root);
     sun.SetLocalEulerAngles({50.0f, -35.0f, 0.0f});
     sun.Add<engine::DirectionalLight>().color = {1.0f, 0.95f, 0.86f};
-    Node& volumeNode = scene.CreateNode("Post Process", world);
+    Node& volumeNode = scene.CreateNode("Post Process", root);
     volumeNode.Add<engine::PostProcessVolume>().profile = std::make_shared<engine::PostProcessProfile>(look.post);
 
+    // The fit scales this root; the camera rig stays outside it, or scaling would change nothing.
+    world = &scene.CreateNode("World", root);
     Node& sea = scene.CreateNode("Sea", world);
-    sea.SetLocalPosition({0.0f, -0.46f, 0.0f});
+    sea.SetLocalPosition({0.0f, -0.46f * kTileScale, 0.0f});
     sea.SetLayer(static_cast<int>(engine::LayerId::Water));
     _sea = &sea.Add<engine::WaterSurface>();
 
     island = &scene.CreateNode("Island", world);
+    island->SetLocalScale(glm::vec3(kTileScale));
     tileHolder = &scene.CreateNode("Tile Holder", island);
     boardCenter = &scene.CreateNode("Board Center", island);
 
-    rotateHolder = &scene.CreateNode("Rotate Holder", world);
+    rotateHolder = &scene.CreateNode("Rotate Holder", root);
     cameraHolder = &scene.CreateNode("Camera Holder", rotateHolder);
     cameraHolder->SetLocalEulerAngles({55.0f, 0.0f, 0.0f});
     Node& cameraNode = scene.CreateNode("World Camera", cameraHolder);
-    cameraNode.SetLocalPosition({0.0f, 0.0f, -16.0f});
+    cameraNode.SetLocalPosition({0.0f, -kAimDrop * kCameraDistance, -kCameraDistance});
     _camera = &cameraNode.Add<engine::Camera>();
     _camera->fieldOfView = 38.0f;
     _camera->nearClip = 0.5f;
     _camera->farClip = 200.0f;
     _camera->backgroundColor = look.palette.sea;
     _gameLoop->worldCamera = &cameraNode;
+    // Before the fit, so it measures the view from this frame's distance.
+    cameraNode.Add<WideViewDistance>(*_camera);
+
+    // The ground canvases lie flat under the rig's heading; the fit keeps them on the visible ground.
+    auto groundCanvas = [&](const char* name) {
+        Node& node = scene.CreateNode(name, rotateHolder);
+        node.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto& canvas = node.Add<engine::Canvas>();
+        canvas.mode = engine::CanvasMode::WorldSpace;
+        auto* rect = node.Get<engine::RectTransform>();
+        rect->pivot = glm::vec2(0.0f);
+        return rect;
+    };
+    worldCanvas = groundCanvas("World Canvas");
+    characterCanvas = groundCanvas("Character Canvas");
+    Node& overlayNode = scene.CreateNode("Overlay Canvas", root);
+    overlayNode.Add<engine::Canvas>().mode = engine::CanvasMode::ScreenOverlay;
+    Node& safeNode = scene.CreateNode("Safe Area", &overlayNode);
+    overlayCanvas = &safeNode.Add<engine::RectTransform>();
+    overlayCanvas->Stretch();
+
+    Node& fitNode = scene.CreateNode("Fit To Camera", root);
+    _fit = &fitNode.Add<FitCanvasToCamera>();
+    _fit->worldCamera = _camera;
+    _fit->worldCanvas = worldCanvas;
+    _fit->characterCanvas = characterCanvas;
+    _fit->overlayCanvas = overlayCanvas;
+    _fit->world = world;
 
     Node& confettiNode = scene.CreateNode("Confetti", island);
     confetti = &confettiNode.Add<engine::ParticleSystem>();
@@ -121,6 +219,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     confetti->startColorA = look.palette.accent;
     confetti->startColorB = look.palette.accentAlt;
     confetti->simulationSpace = engine::SimulationSpace::World;
+    confettiNode.Add<ConfettiScale>(*confetti);
 
     // Templates: board tiles are hit by the press ray, ring tiles never are.
     Node& tileTemplate = scene.CreateTemplate("Game Tile");
@@ -134,7 +233,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     boardSettings._tileTemplate = &boardTile;
     boardSettings._decoTileTemplate = &ringTile;
 
-    Node& game = scene.CreateNode("Game", world);
+    Node& game = scene.CreateNode("Game", root);
     _controller = &game.Add<GameController>();
     _board = &game.Add<GameInterface>();
     _board->settings = &boardSettings;
@@ -144,6 +243,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     _board->boardCenter = boardCenter;
     _board->rotateHolder = rotateHolder;
     _board->cameraHolder = cameraHolder;
+    _board->fitToCamera = _fit;
 
     Node& selector = scene.CreateNode("Tile Selector", tileHolder);
     selector.SetLocalPosition({0.0f, 0.04f, 0.0f});
@@ -184,25 +284,11 @@ void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allo
 
 BoardStage::~BoardStage() = default;
 
-void BoardStage::FrameBoard()
-{
-    const LevelParameters& p = _controller->Parameters();
-    // Columns are 1.5 apart, rows √3; the rings add about a tile and a half each way.
-    const float rings = static_cast<float>(std::max(0, boardSettings.EdgeCount()));
-    const float halfWidth = 0.75f * static_cast<float>(p.Width + 1) + 0.9f * rings;
-    const float halfDepth = 0.8660254f * static_cast<float>(p.Height + 1) + 0.9f * rings;
-    const float aspect = std::max(0.1f, _camera->Aspect());
-    const float halfFov = glm::radians(_camera->fieldOfView * 0.5f);
-    // Seen from 55° up the board's depth shrinks on screen, but its near edge comes closer.
-    const float byHeight = halfDepth * 0.92f / std::tan(halfFov);
-    const float byWidth = halfWidth / (std::tan(halfFov) * aspect);
-    const float distance = std::clamp(std::max(byHeight, byWidth) * (1.0f - 0.12f * p.ScaleOffset) + 3.0f, 7.0f, 60.0f);
-    _camera->GetNode().SetLocalPosition({0.0f, 0.0f, -distance});
-}
-
 glm::vec2 BoardStage::ScreenPointOf(const GameTile& tile) const
 {
-    const glm::vec3 p = _camera->WorldToScreenPoint(tile.GetNode().Position() + glm::vec3(0.0f, -0.02f, 0.0f));
+    // Just under the top, in the tile's own units: the island is scaled to fit.
+    const glm::vec3 top = tile.GetNode().TransformPoint(glm::vec3(0.0f, -0.02f, 0.0f));
+    const glm::vec3 p = _camera->WorldToScreenPoint(top);
     return {p.x, p.y};
 }
 

@@ -11,6 +11,7 @@
 
 namespace tuko {
 
+class FitCanvasToCamera;
 class GameController;
 class GameInterface;
 class GameLoop;
@@ -23,13 +24,15 @@ class Camera;
 class DirectionalLight;
 class Node;
 class ParticleSystem;
+class RectTransform;
 class Scene;
 class WaterSurface;
 }  // namespace engine
 
 // Everything a board needs around it in a scene: the frame tick, the game controller, the
 // board interface with its settings and tile templates, the camera rig at its rest pose
-// (pitch 55°), the sun and the sea. The game's own scene and the tests build the same stage.
+// (pitch 55°), the sun, the sea, and the canvases with the fit that scales the island to the
+// view. The game's own scene and the tests build the same stage.
 class BoardStage {
 public:
     // The board's theme when no theme manager runs, and the rewards its boards may draw
@@ -42,13 +45,12 @@ public:
     GameController& Controller() const { return *_controller; }
     GameInterface& Board() const { return *_board; }
     engine::Camera& Camera() const { return *_camera; }
+    // Keeps the island framed; give it the platform so it follows the safe area.
+    FitCanvasToCamera& Fit() const { return *_fit; }
 
     // The look for the next board: its models and rewards, the sea and the sky.
     void SetTheme(const ThemeData& theme, const AllowedRewardsData* allowedRewards);
 
-    // Moves the camera back until the board and its rings fill the view (the game screen's
-    // canvas fitting does this in the full game).
-    void FrameBoard();
     // Where a tile's top centre appears on screen, in pixels.
     glm::vec2 ScreenPointOf(const GameTile& tile) const;
 
@@ -57,13 +59,17 @@ public:
     SpatialTransitionableSettings tileShow;
     SpatialTransitionableSettings ringShow;
 
-    engine::Node* world = nullptr;
+    engine::Node* root = nullptr;
+    engine::Node* world = nullptr;  // scaled by the fit: the sea and the island
     engine::Node* island = nullptr;
     engine::Node* tileHolder = nullptr;
     engine::Node* boardCenter = nullptr;
     engine::Node* rotateHolder = nullptr;
     engine::Node* cameraHolder = nullptr;
     engine::ParticleSystem* confetti = nullptr;
+    engine::RectTransform* worldCanvas = nullptr;
+    engine::RectTransform* characterCanvas = nullptr;
+    engine::RectTransform* overlayCanvas = nullptr;
 
 private:
     engine::Scene& _scene;
@@ -71,6 +77,7 @@ private:
     GameController* _controller = nullptr;
     GameInterface* _board = nullptr;
     engine::Camera* _camera = nullptr;
+    FitCanvasToCamera* _fit = nullptr;
     engine::WaterSurface* _sea = nullptr;
     const ThemeData* _theme = nullptr;
 };

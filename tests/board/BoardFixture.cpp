@@ -67,7 +67,6 @@ void BoardFixture::Prepare(const LevelParameters& parameters, bool shuffle)
 void BoardFixture::StartAndShow()
 {
     Board().StartBoard();
-    _stage->FrameBoard();
     for (int i = 0; i < 1200 && !Board().FullyShown(); ++i) {
         Step();
     }

@@ -14,6 +14,7 @@
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -112,13 +113,55 @@ TEST_F(BoardFlow, BuildsAndShowsACatalogueBoard)
     EXPECT_GT(Board().DecoTileMap().Count(), 0u);
 }
 
+// The corners of the tiles' tops, in viewport units (0..1 across the view).
+struct ViewBounds {
+    glm::vec2 min{1e9f};
+    glm::vec2 max{-1e9f};
+};
+
+ViewBounds BoundsOf(const engine::Camera& camera, const HexMap<GameTile*>& tiles)
+{
+    ViewBounds b;
+    for (const auto& [c, tile] : tiles) {
+        for (int k = 0; k < 6; ++k) {
+            const float a = glm::radians(60.0f * static_cast<float>(k));
+            const glm::vec3 corner = tile->GetNode().TransformPoint({std::cos(a), 0.0f, std::sin(a)});
+            const glm::vec2 v(camera.WorldToViewportPoint(corner));
+            b.min = glm::min(b.min, v);
+            b.max = glm::max(b.max, v);
+        }
+    }
+    return b;
+}
+
+TEST_F(BoardFlow, TheLargestIslandsFitTheViewOnTallAndWideScreens)
+{
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1280, 720)}) {
+        for (const std::int32_t id : {501, 512}) {
+            SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", level " + std::to_string(id));
+            TearDown();
+            SetUp();
+            _scene->Service<engine::RenderSettings>().screenSize = screen;
+            Prepare(LevelById(id));
+            StartAndShow();
+            Step(30);
+            const ViewBounds b = BoundsOf(Stage().Camera(), Board().GameTileMap());
+            EXPECT_GT(b.min.x, 0.0f);
+            EXPECT_GT(b.min.y, 0.0f);
+            EXPECT_LT(b.max.x, 1.0f);
+            EXPECT_LT(b.max.y, 1.0f);
+            // Framed, not lost in the sea: the island spans a good part of the view one way or the other.
+            EXPECT_GT(std::max(b.max.x - b.min.x, b.max.y - b.min.y), 0.45f);
+        }
+    }
+}
+
 TEST_F(BoardFlow, PressesBeforeTheBoardHasAppearedOrOffTheTilesDoNothing)
 {
     Prepare(LevelById(101));
     Recorder recorder;
     recorder.Attach(Board());
     Board().StartBoard();
-    Stage().FrameBoard();
     Step(2);
     GameTile* tile = FindTile(Selectable);
     ASSERT_NE(tile, nullptr);

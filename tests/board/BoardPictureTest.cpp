@@ -67,7 +67,6 @@ TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
         }
         ASSERT_TRUE(ready);
         stage.Board().StartBoard();
-        stage.FrameBoard();
         for (int i = 0; i < 600 && !stage.Board().FullyShown(); ++i) {
             loop.Step(1.0f / 60.0f);
         }

@@ -30,6 +30,7 @@
 #include "puzzle/GameController.h"
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
+#include "ui/FitCanvasToCamera.h"
 
 namespace tuko::app::play {
 namespace {
@@ -172,7 +173,6 @@ private:
             Controller().Prepare(level.parameters, [&ready] { ready = true; }, true);
             co_await Until([&ready] { return ready; });
             Board().StartBoard();
-            _stage->FrameBoard();
             if (_options.autoplay) {
                 if (level.parameters.LevelId != 0) {
                     std::printf("tuko: playing level %d\n", level.parameters.LevelId);
@@ -416,6 +416,16 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
                 return false;
             }
             out.windowSize = glm::ivec2(w, h);
+        } else if (a == "--safe-area") {
+            if (!value()) {
+                return false;
+            }
+            engine::SafeAreaInsets insets;
+            if (!engine::ParseSafeAreaInsets(v, insets)) {
+                error = "--safe-area wants four pixel insets L,T,R,B such as 0,44,0,34, not \"" + v + "\"";
+                return false;
+            }
+            out.safeArea = insets;
         } else {
             error = "unknown option \"" + a + "\" for playing a level";
             return false;
@@ -467,6 +477,7 @@ std::string PlayUsageText()
            "  --autoplay --all      solve every catalogue level in order\n"
            "  --headless            with --autoplay: simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
+           "  --safe-area L,T,R,B   pretend the screen edges are cut by these insets (pixels)\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
            "shows a hint; Escape quits.\n";
 }
@@ -511,6 +522,9 @@ int RunPlay(const PlayOptions& options)
         window = sdl.get();
         platform = std::move(sdl);
     }
+    if (options.safeArea) {
+        platform->SetSafeAreaInsets(*options.safeArea);
+    }
     platform->Attach(loop);
     std::unique_ptr<IRenderer> renderer;
     if (options.headless) {
@@ -533,6 +547,7 @@ int RunPlay(const PlayOptions& options)
     {
         ThemeLibrary library(scene, *loaded.catalogue);
         PlaySession session(options, std::move(levels), loop, scene, library);
+        session.Stage().Fit().platform = platform.get();
         PointerRouter router;
         std::unique_ptr<HintButton> hintButton;
         if (!options.autoplay) {

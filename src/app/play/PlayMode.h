@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/platform/Platform.h"
+
 namespace tuko::app::play {
 
 // Straight into a level from the command line: a catalogue level (--level ID) or any generated
@@ -28,6 +30,7 @@ struct PlayOptions {
     std::string screenshot;
     int frames = 0;  // 0: until the level is done (or, for a screenshot, once the board stands)
     std::optional<glm::ivec2> windowSize;
+    std::optional<engine::SafeAreaInsets> safeArea;
 
     bool Requested() const { return levelId || seed || autoplay; }
 };
