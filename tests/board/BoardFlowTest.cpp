@@ -573,6 +573,7 @@ TEST_F(BoardFlow, ATheme_ChangeRebuildsTheModelPoolsAndTheSameThemeKeepsThem)
     Prepare(LevelById(101));
     StartAndShow();
     ComponentPool<GameTileVariant>* before = Board().TileVariantPool(0);
+    const auto* beforeTemplate = &before->Original();
     Board().Stop(nullptr, false);
     StartAndShow();
     EXPECT_EQ(Board().TileVariantPool(0), before);
@@ -582,7 +583,8 @@ TEST_F(BoardFlow, ATheme_ChangeRebuildsTheModelPoolsAndTheSameThemeKeepsThem)
     Board().fallbackTheme = &other;
     StartAndShow();
     ASSERT_EQ(Board().TileVariantPoolCount(), static_cast<std::size_t>(TileVariantCount));
-    EXPECT_NE(Board().TileVariantPool(0), before);
+    // The new pools copy the other theme's models (a new pool may well reuse the old address).
+    EXPECT_NE(&Board().TileVariantPool(0)->Original(), beforeTemplate);
     EXPECT_EQ(&Board().TileVariantPool(0)->Original(), other.TileVariants()[0]);
     EXPECT_EQ(Board().CurrentThemeData(), &other);
     Board().Stop(nullptr, false);
