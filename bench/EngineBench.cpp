@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "tests/common/TweenWorkload.h"
 
 namespace tuko::engine {
 namespace {
@@ -15,38 +16,14 @@ void TweensAndSequencesOneFrame(benchmark::State& state)
     FrameLoop loop;
     Scene scene(loop);
     Tweens& tweens = scene.Service<Tweens>();
-    tweens.SetCapacity(1000, 250);  // 500 on their own and two in each sequence
-    std::vector<Node*> nodes;
-    for (int i = 0; i < 250; ++i) {
-        nodes.push_back(&scene.CreateNode("n"));
-    }
-    float value = 0.0f;
-    int callbacks = 0;
-    const AnimationCurve bump{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}};
-    for (int i = 0; i < 500; ++i) {
-        Node& n = *nodes[i % nodes.size()];
-        switch (i % 4) {
-        case 0: MoveLocal(n, {1, 2, 3}, 0.3f).SetLoops(-1, LoopType::Yoyo); break;
-        case 1: BlendableMoveLocalBy(n, {0, 0.1f, 0}, 0.5f).SetEase(bump).SetLoops(-1); break;
-        case 2: TurnLocal(n, {0, 360, 0}, 0.7f).SetLoops(-1); break;
-        default: tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.2f).SetLoops(-1); break;
-        }
-    }
-    for (int i = 0; i < 250; ++i) {
-        Node& n = *nodes[i];
-        NewSequence(n)
-            .Append(ScaleLocal(n, 1.2f, 0.1f))
-            .AppendCallback([&] { ++callbacks; })
-            .AppendInterval(0.05f)
-            .Append(RotateLocalEuler(n, {0, 90, 0}, 0.1f))
-            .SetLoops(-1);
-    }
+    workloads::TweenWorkload workload;
+    workload.Start(scene);
     tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
     for (auto _ : state) {
         tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
     }
-    benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(callbacks);
+    benchmark::DoNotOptimize(workload.value);
+    benchmark::DoNotOptimize(workload.callbacks);
 }
 BENCHMARK(TweensAndSequencesOneFrame)->Unit(benchmark::kMicrosecond);
 

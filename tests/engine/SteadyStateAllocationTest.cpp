@@ -7,6 +7,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "tests/common/TweenWorkload.h"
 
 // Counts every allocation in this test program; the test below only looks at the window it
 // cares about. AddressSanitizer brings its own allocator, so the count is taken without it.
@@ -53,32 +54,8 @@ TEST(SteadyState, FramesOfTweensAndSequencesAllocateNothing)
     FrameLoop loop;
     Scene scene(loop);
     Tweens& tweens = scene.Service<Tweens>();
-    tweens.SetCapacity(1000, 250);  // 500 on their own and two in each sequence
-    std::vector<Node*> nodes;
-    for (int i = 0; i < 250; ++i) {
-        nodes.push_back(&scene.CreateNode("n"));
-    }
-    float value = 0.0f;
-    int callbacks = 0;
-    const AnimationCurve bump{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}};
-    for (int i = 0; i < 500; ++i) {
-        Node& n = *nodes[i % nodes.size()];
-        switch (i % 4) {
-        case 0: MoveLocal(n, {1, 2, 3}, 0.3f).SetLoops(-1, LoopType::Yoyo); break;
-        case 1: BlendableMoveLocalBy(n, {0, 0.1f, 0}, 0.5f).SetEase(bump).SetLoops(-1); break;
-        case 2: TurnLocal(n, {0, 360, 0}, 0.7f).SetLoops(-1); break;
-        default: tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.2f).SetLoops(-1); break;
-        }
-    }
-    for (int i = 0; i < 250; ++i) {
-        Node& n = *nodes[i];
-        NewSequence(n)
-            .Append(ScaleLocal(n, 1.2f, 0.1f))
-            .AppendCallback([&] { ++callbacks; })
-            .AppendInterval(0.05f)
-            .Append(ScaleLocal(n, 1.0f, 0.1f))
-            .SetLoops(-1);
-    }
+    workloads::TweenWorkload workload;
+    workload.Start(scene);
     int resumes = 0;
     const Wait nextFrame = NextFrame();
     const Wait shortWait = Seconds(0.01f);
@@ -98,7 +75,7 @@ TEST(SteadyState, FramesOfTweensAndSequencesAllocateNothing)
     }
     EXPECT_EQ(tweens.ActiveTweenCount(), 1000u);
     EXPECT_EQ(tweens.ActiveSequenceCount(), 250u);
-    EXPECT_GT(callbacks, 250 * 8);
+    EXPECT_GT(workload.callbacks, 250 * 8);
     EXPECT_EQ(resumes, 130 * 1000);
 }
 
