@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/Display.h"
 #include "app/DemoScene.h"
 #include "app/Sandbox.h"
 #include "app/play/PlayMode.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/PointerDispatcher.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
@@ -114,60 +114,33 @@ int main(int argc, char** argv)
 
     FrameLoop loop;
     Scene scene(loop);
-    RenderSettings& settings = scene.Service<RenderSettings>();
     // Scripted runs make no sound.
     scene.Service<AudioSettings>().silent = options.headless || !options.screenshot.empty();
 
-    std::unique_ptr<IPlatform> platform;
-    SdlPlatform* window = nullptr;
-    if (options.headless) {
-        platform = std::make_unique<HeadlessPlatform>(options.windowSize.value_or(glm::ivec2(540, 960)));
-    } else {
-        WindowOptions windowOptions;
-        if (options.benchRender) {
-            windowOptions.size = glm::ivec2(1280, 720);
-            windowOptions.fitToDesktop = false;
-            windowOptions.resizable = false;
-        } else if (options.windowSize) {
-            windowOptions.size = *options.windowSize;
-            windowOptions.fitToDesktop = false;
-        }
-        windowOptions.vsync = options.screenshot.empty();
-        auto sdl = SdlPlatform::Create(windowOptions, error);
-        if (!sdl) {
-            std::fprintf(stderr, "tuko: %s (no display? try --headless)\n", error.c_str());
-            return 1;
-        }
-        window = sdl.get();
-        platform = std::move(sdl);
+    WindowOptions windowOptions;
+    if (options.benchRender) {
+        windowOptions.size = glm::ivec2(1280, 720);
+        windowOptions.fitToDesktop = false;
+        windowOptions.resizable = false;
+    } else if (options.windowSize) {
+        windowOptions.size = *options.windowSize;
+        windowOptions.fitToDesktop = false;
     }
-    platform->Attach(loop);
-    if (options.safeArea) {
-        platform->SetSafeAreaInsets(*options.safeArea);
+    windowOptions.vsync = options.screenshot.empty();
+    app::Display display;
+    if (!app::OpenDisplay(options.headless, options.windowSize.value_or(glm::ivec2(540, 960)), windowOptions,
+                          options.safeArea, loop, scene, display)) {
+        return 1;
     }
-
-    std::unique_ptr<IRenderer> renderer;
-    if (options.headless) {
-        renderer = std::make_unique<NullRenderer>();
-    } else {
-        renderer = CreateGlRenderer(error);
-        if (!renderer) {
-            std::fprintf(stderr, "tuko: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    IPlatform* platform = display.platform.get();
+    SdlPlatform* window = display.window;
+    IRenderer* renderer = display.renderer.get();
     if (!options.fontFile.empty()) {
         scene.Service<TextEngine>().SetFontFile(options.fontFile);
     }
 
     PointerDispatcher& dispatcher = scene.Service<PointerDispatcher>();
     platform->Pointer.Subscribe([&dispatcher](const PointerEvent& e) { dispatcher.Process(e); });
-    loop.AddHook(FramePhase::Input, [&](float) {
-        platform->PumpEvents();
-        settings.screenSize = platform->ScreenSize();
-    });
-    loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
-
     if (options.benchRender) {
         return RunBench(options, start, *window, *renderer, loop, scene);
     }
@@ -182,7 +155,6 @@ int main(int argc, char** argv)
     if (window && fixedStep) {
         window->SetPacing(false);
     }
-    settings.screenSize = platform->ScreenSize();
     double last = platform->Now();
     for (int frame = 1; !loop.QuitRequested(); ++frame) {
         float dt = 1.0f / 60.0f;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "app/Display.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
@@ -18,7 +19,6 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -501,53 +501,25 @@ int RunPlay(const PlayOptions& options)
 
     FrameLoop loop;
     Scene scene(loop);
-    RenderSettings& settings = scene.Service<RenderSettings>();
     scene.Service<AudioSettings>().silent = options.headless;
 
-    std::unique_ptr<IPlatform> platform;
-    SdlPlatform* window = nullptr;
-    const glm::ivec2 size = options.windowSize.value_or(glm::ivec2(1280, 720));
-    if (options.headless) {
-        platform = std::make_unique<HeadlessPlatform>(size);
-    } else {
-        WindowOptions windowOptions;
-        windowOptions.size = size;
-        windowOptions.fitToDesktop = !options.windowSize && options.screenshot.empty();
-        windowOptions.vsync = options.screenshot.empty();
-        auto sdl = SdlPlatform::Create(windowOptions, error);
-        if (!sdl) {
-            std::fprintf(stderr, "tuko: %s (no display? try --headless)\n", error.c_str());
-            return 1;
-        }
-        window = sdl.get();
-        platform = std::move(sdl);
+    WindowOptions windowOptions;
+    windowOptions.size = options.windowSize.value_or(glm::ivec2(1280, 720));
+    windowOptions.fitToDesktop = !options.windowSize && options.screenshot.empty();
+    windowOptions.vsync = options.screenshot.empty();
+    Display display;
+    if (!OpenDisplay(options.headless, windowOptions.size, windowOptions, options.safeArea, loop, scene, display)) {
+        return 1;
     }
-    if (options.safeArea) {
-        platform->SetSafeAreaInsets(*options.safeArea);
-    }
-    platform->Attach(loop);
-    std::unique_ptr<IRenderer> renderer;
-    if (options.headless) {
-        renderer = std::make_unique<NullRenderer>();
-    } else {
-        renderer = CreateGlRenderer(error);
-        if (!renderer) {
-            std::fprintf(stderr, "tuko: %s\n", error.c_str());
-            return 1;
-        }
-    }
-    loop.AddHook(FramePhase::Input, [&](float) {
-        platform->PumpEvents();
-        settings.screenSize = platform->ScreenSize();
-    });
-    loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
-    settings.screenSize = platform->ScreenSize();
+    IPlatform* platform = display.platform.get();
+    SdlPlatform* window = display.window;
+    IRenderer* renderer = display.renderer.get();
 
     int exitCode = 0;
     {
         ThemeLibrary library(scene, *loaded.catalogue);
         PlaySession session(options, std::move(levels), loop, scene, library);
-        session.Stage().Fit().platform = platform.get();
+        session.Stage().Fit().platform = platform;
         PointerRouter router;
         std::unique_ptr<HintButton> hintButton;
         if (!options.autoplay) {
