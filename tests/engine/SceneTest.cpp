@@ -50,6 +50,22 @@ TEST(Scene, LifecycleOrder)
     EXPECT_EQ(log, (Log{"a.disable", "a.destroy"}));
 }
 
+TEST(Scene, AddWithConfiguresBeforeTheCreationStep)
+{
+    FrameLoop loop;
+    Log log;
+    Scene scene(loop);
+    Node& node = scene.CreateNode("a");
+    Recorder& added = node.AddWith<Recorder>(
+        [&log](Recorder& r) {
+            log.push_back("configure");
+            r.name = "b";  // what the creation step sees
+        },
+        &log, "a");
+    EXPECT_EQ(log, (Log{"configure", "b.create", "b.enable"}));
+    EXPECT_EQ(node.Get<Recorder>(), &added);
+}
+
 TEST(Scene, DestroyIsDeferredToEndOfFrame)
 {
     FrameLoop loop;

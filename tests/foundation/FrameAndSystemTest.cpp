@@ -170,9 +170,10 @@ TEST(SystemManager, AppliesTheStoredPreferenceOnCreation)
     display.screen = {720, 1280};
     engine::FrameLoop loop;
     engine::Scene scene(loop);
-    scene.CreateNode("System").Add<SystemManager>(&display);
+    scene.CreateNode("System").AddWith<SystemManager>(
+        [&display](SystemManager& m) { m.prepareShaders = [&display] { display.calls.push_back("shaders"); }; }, &display);
     GameConfig::UseInMemory();
-    EXPECT_EQ(display.calls, (std::vector<std::string>{"fps 30", "shadows off", "res 720x1280 full 30"}));
+    EXPECT_EQ(display.calls, (std::vector<std::string>{"fps 30", "shadows off", "res 720x1280 full 30", "shaders"}));
 }
 
 TEST(GameConfig, BooleansAndTryReads)

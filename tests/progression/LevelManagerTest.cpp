@@ -40,9 +40,9 @@ protected:
 
     LevelManager& Start()
     {
-        auto& manager = scene.CreateNode("LevelManager").Add<LevelManager>(catalogue);
-        manager.onSpawnHub = [this](const WorldInstance& w) { spawned.push_back(w.World->Id); };
-        return manager;
+        return scene.CreateNode("LevelManager").AddWith<LevelManager>(
+            [this](LevelManager& m) { m.onSpawnHub = [this](const WorldInstance& w) { spawned.push_back(w.World->Id); }; },
+            catalogue);
     }
 
     engine::PreferenceStore store;
@@ -67,6 +67,7 @@ TEST_F(Progress, FirstStart)
     EXPECT_EQ(m.LastPlayedLevelId(), -1);
     ASSERT_NE(m.CurrentWorld(), nullptr);
     EXPECT_EQ(m.CurrentWorld()->World, first);
+    EXPECT_EQ(spawned, (std::vector<int>{1})) << "the starting hub is made at creation";
     EXPECT_EQ(m.LastPlayedLevel(), &catalogue.tutorialLevel);
     EXPECT_EQ(m.GetTutorialLevelParameters().LevelId, 100);
 }
@@ -147,8 +148,7 @@ TEST_F(Progress, LastPlayedLevelIsKeptPerCurrentWorld)
     m.SpawnWorld(*second);
     EXPECT_EQ(m.LastPlayedLevelId(), 1);
     m.SpawnWorld(*second);
-    // The start's own hub was made before the hook was set.
-    EXPECT_EQ(spawned, (std::vector<int>{2, 1, 2, 2})) << "the same world again gets a fresh hub";
+    EXPECT_EQ(spawned, (std::vector<int>{1, 2, 1, 2, 2})) << "the same world again gets a fresh hub";
     EXPECT_EQ(m.CurrentWorld()->World, second);
 }
 

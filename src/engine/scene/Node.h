@@ -90,6 +90,11 @@ public:
     // --- components ---
     template <class T, class... A>
     T& Add(A&&... args);
+    // Add for components whose creation step reads their settings or hooks: `configure` runs on
+    // the new component before that step, so nothing set up front is missed.
+    //   node.AddWith<LevelManager>([&](LevelManager& m) { m.onSpawnHub = spawn; }, catalogue);
+    template <class T, class Configure, class... A>
+    T& AddWith(Configure&& configure, A&&... args);
     template <class T>
     T* Get() const;
     // First T on this node or below it, depth first.
@@ -142,6 +147,15 @@ T& Node::Add(A&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "nodes hold components");
     return static_cast<T&>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
+}
+
+template <class T, class Configure, class... A>
+T& Node::AddWith(Configure&& configure, A&&... args)
+{
+    static_assert(std::is_base_of_v<Component, T>, "nodes hold components");
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    std::forward<Configure>(configure)(*component);
+    return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T>
