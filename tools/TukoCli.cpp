@@ -18,9 +18,8 @@
 #include "LevelCommands.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "foundation/RandomSource.h"
-#include "puzzle/BoardLayout.h"
 #include "puzzle/GameController.h"
+#include "puzzle/LevelParametersCheck.h"
 
 namespace {
 
@@ -322,39 +321,8 @@ tuko::LevelParameters Validate(const Options& o)
     p.HiddenTileCount = static_cast<std::int32_t>(o.hidden);
     p.PathLengthOffsets = std::make_shared<std::vector<std::int32_t>>(o.offsets.begin(), o.offsets.end());
 
-    const std::size_t needed = static_cast<std::size_t>(p.Width + 1) * static_cast<std::size_t>(p.Height + 1);
-    if (p.Layout.size() < needed) {
-        throw UsageError{from + "layout: " + std::to_string(p.Layout.size()) + " characters, but a " +
-                         std::to_string(p.Width + 1) + "x" + std::to_string(p.Height + 1) + " board needs " +
-                         std::to_string(needed)};
-    }
-
-    // Hide candidates as the generator will see them: interior cells without the end cells of
-    // the waterways it keeps (the surplus ones are dropped with the level's first draws).
-    const tuko::BoardLayout layout(p);
-    std::vector<tuko::HexCoordinates> cells;
-    layout.GetCoordinates(cells);
-    std::vector<tuko::HexPathConstraint> constraints;
-    layout.GetPathConstraints(constraints);
-    tuko::RandomSource rng(tuko::StringSeedHash(std::string_view(p.Seed)));
-    while (static_cast<std::int32_t>(constraints.size()) > p.PathCount) {
-        constraints.erase(constraints.begin() + rng.Next(static_cast<std::int32_t>(constraints.size())));
-    }
-    const auto onBoard = [&](tuko::HexCoordinates c) { return std::find(cells.begin(), cells.end(), c) != cells.end(); };
-    std::int64_t candidates = 0;
-    for (const tuko::HexCoordinates& c : cells) {
-        bool interior = true;
-        for (const auto& d : tuko::HexCoordinates::Directions) {
-            interior = interior && onBoard(c + d);
-        }
-        for (const auto& k : constraints) {
-            interior = interior && c != k.Start && c != k.Goal;
-        }
-        candidates += interior ? 1 : 0;
-    }
-    if (p.HiddenTileCount > candidates) {
-        throw UsageError{from + "hidden: " + std::to_string(p.HiddenTileCount) + " tiles to hide, but the board has only " +
-                         std::to_string(candidates) + " interior cells that may be hidden"};
+    if (const tuko::LevelParametersProblem problem = tuko::CheckLevelParameters(p); problem) {
+        throw UsageError{from + problem.field + ": " + problem.message};
     }
     return p;
 }

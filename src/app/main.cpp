@@ -92,7 +92,7 @@ int RunBench(const app::AppOptions& options, WallClock::time_point start, SdlPla
 int main(int argc, char** argv)
 {
     const auto start = WallClock::now();
-    // Straight into a level (--level, --seed, --autoplay); the game screen will take this over.
+    // The game, unless a test scene, the render benchmark or the help text was asked for.
     if (int exitCode = 0; app::play::RunIfRequested(argc, argv, exitCode)) {
         return exitCode;
     }
@@ -145,9 +145,9 @@ int main(int argc, char** argv)
         return RunBench(options, start, *window, *renderer, loop, scene);
     }
 
+    // Only --sandbox gets here with a scene to build; everything else was the game above.
     app::SandboxContext context{scene, loop, *platform};
-    const std::string sandbox = options.sandbox.empty() ? "render" : options.sandbox;
-    if (const auto* entry = app::SandboxRegistry::Instance().Find(sandbox)) {
+    if (const auto* entry = app::SandboxRegistry::Instance().Find(options.sandbox)) {
         entry->build(context);
     }
 

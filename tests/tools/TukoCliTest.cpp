@@ -160,8 +160,9 @@ TEST(TukoCli, GoldenBoards)
 
 TEST(TukoCli, StepLimitEndsAnUnroutableLevel)
 {
-    const Result r = RunCli({"generate", "--seed", "a", "--width", "1", "--height", "1", "--layout", "2112", "--extra",
-                          "5", "--max-steps", "1000"});
+    // Long enough to be possible on the board (fifteen steps over sixteen tiles), too long to be found quickly.
+    const Result r = RunCli({"generate", "--seed", "a", "--width", "3", "--height", "3", "--layout", "2111111111111112",
+                             "--extra", "10", "--max-steps", "1000"});
     EXPECT_EQ(r.exit, 3);
     EXPECT_EQ(r.out, "{\"error\":\"step limit\"}\n");
     // A generous budget does not get in the way.
@@ -195,6 +196,9 @@ TEST(TukoCli, BadArgumentsGiveOneLineAndExitTwo)
         {With(base, {"--offsets", "1,x,2"}), "", "offsets"},
         {With(base, {"--max-steps", "-5"}), "", "--max-steps"},
         {With(base, {"--hidden", "1"}), "", "hidden"},
+        {With(base, {"--extra", "5"}), "", "--extra: waterway 1 would have to run 7 steps"},
+        {With(base, {"--extra", "-1"}), "", "--extra"},
+        {{"generate", "--seed", "a", "--width", "1", "--height", "1", "--layout", "0000"}, "", "no tiles"},
         {{"generate", "--seed", "a", "--width", "-3", "--height", "1", "--layout", "2112"}, "", "--width"},
         {{"generate", "--seed", "a", "--width", "2", "--height", "2", "--layout", "2112"}, "", "layout"},
         {{"generate", "--params-json", "/no/such/file"}, "", "/no/such/file"},

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/Display.h"
+#include "app/GameScene.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
@@ -19,15 +20,18 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/TextEngine.h"
 #include "foundation/EventScheduler.h"
 #include "foundation/GameConfig.h"
 #include "progression/themes/ThemeLibrary.h"
 #include "puzzle/GameController.h"
+#include "puzzle/LevelParametersCheck.h"
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
 #include "ui/FitCanvasToCamera.h"
@@ -143,15 +147,9 @@ private:
 
 class PlaySession {
 public:
-    PlaySession(const PlayOptions& options, std::vector<PlayLevel> levels, FrameLoop& loop, Scene& scene, const ThemeLibrary& library)
-        : _options(options), _levels(std::move(levels)), _loop(loop), _library(library)
+    PlaySession(const PlayOptions& options, std::vector<PlayLevel> levels, FrameLoop& loop, GameScene& game)
+        : _options(options), _levels(std::move(levels)), _loop(loop), _game(game), _stage(&game.Stage())
     {
-        const PlayLevel& first = _levels.front();
-        const ThemeData* theme = library.Theme(first.themeId);
-        _stage = std::make_unique<BoardStage>(scene, *theme, library.AllowedRewards(first.worldId));
-        Node& audioNode = scene.CreateNode("Audio");
-        _audioSettings = std::make_unique<AudioEventPlayerSettings>(AudioEventPlayerSettings::Synthesized());
-        audioNode.Add<AudioEventPlayer>().settings = _audioSettings.get();
     }
 
     GameInterface& Board() const { return _stage->Board(); }
@@ -167,8 +165,7 @@ private:
     {
         for (std::size_t index = 0; index < _levels.size(); ++index) {
             const PlayLevel& level = _levels[index];
-            const ThemeData* theme = _library.Theme(level.themeId);
-            _stage->SetTheme(*theme, _library.AllowedRewards(level.worldId));
+            _game.EnterLevel(level.parameters.LevelId, level.themeId, level.worldId);
             bool ready = false;
             Controller().Prepare(level.parameters, [&ready] { ready = true; }, true);
             co_await Until([&ready] { return ready; });
@@ -238,49 +235,62 @@ private:
     const PlayOptions& _options;
     std::vector<PlayLevel> _levels;
     FrameLoop& _loop;
-    const ThemeLibrary& _library;
-    std::unique_ptr<BoardStage> _stage;
-    std::unique_ptr<AudioEventPlayerSettings> _audioSettings;
+    GameScene& _game;
+    BoardStage* _stage;
     SequenceHandle _run;
     std::minstd_rand _random{20261223u};
     int _exitCode = 1;
 };
 
-bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, std::vector<PlayLevel>& out, std::string& error)
+// Every catalogue level in play order: the tutorial, then each world's levels.
+struct CatalogueEntry {
+    const LevelData* level;
+    int worldIndex;  // -1: the tutorial
+};
+
+std::vector<CatalogueEntry> PlayOrder(const GameCatalogue& catalogue)
 {
-    auto add = [&out, &catalogue](const LevelData& level, int worldIndex) {
-        const WorldData* world = worldIndex >= 0 ? &catalogue.worlds[static_cast<std::size_t>(worldIndex)] : nullptr;
-        out.push_back({level.GetParameters(), world ? world->theme : catalogue.defaultTheme, world ? world->id : 0});
-    };
-    if (o.all) {
-        if (catalogue.tutorialLevel) {
-            add(*catalogue.tutorialLevel, -1);
+    std::vector<CatalogueEntry> order;
+    if (catalogue.tutorialLevel) {
+        order.push_back({catalogue.tutorialLevel.get(), -1});
+    }
+    for (std::size_t w = 0; w < catalogue.worlds.size(); ++w) {
+        for (const auto& level : catalogue.worlds[w].levels) {
+            order.push_back({level.get(), static_cast<int>(w)});
         }
-        for (std::size_t w = 0; w < catalogue.worlds.size(); ++w) {
-            for (const auto& level : catalogue.worlds[w].levels) {
-                add(*level, static_cast<int>(w));
-            }
+    }
+    return order;
+}
+
+bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const GameScene& game, std::vector<PlayLevel>& out,
+                   std::string& error)
+{
+    auto add = [&out, &catalogue](const CatalogueEntry& entry) {
+        const WorldData* world = entry.worldIndex >= 0 ? &catalogue.worlds[static_cast<std::size_t>(entry.worldIndex)] : nullptr;
+        out.push_back({entry.level->GetParameters(), world ? world->theme : catalogue.defaultTheme, world ? world->id : 0});
+    };
+    const std::vector<CatalogueEntry> order = PlayOrder(catalogue);
+    if (o.all) {
+        for (const CatalogueEntry& entry : order) {
+            add(entry);
         }
         return true;
     }
-    if (o.levelId) {
-        int worldIndex = -1;
-        const LevelData* level = catalogue.FindLevel(*o.levelId, &worldIndex);
-        if (!level) {
-            error = "no level " + std::to_string(*o.levelId) + " in the catalogue (tuko-cli levels lists them)";
+    if (!o.seed) {
+        // A chosen level, or where the player left off; by hand (and when continuing) play goes
+        // on through the rest of the catalogue.
+        const LevelData* from = o.levelId ? catalogue.FindLevel(*o.levelId) : game.ContinueLevel();
+        if (!from) {
+            error = o.levelId ? "no level " + std::to_string(*o.levelId) + " in the catalogue (tuko-cli levels lists them)"
+                              : "the catalogue has no levels";
             return false;
         }
-        add(*level, worldIndex);
-        // By hand, play goes on through the rest of the catalogue after this level.
-        if (!o.autoplay && worldIndex >= 0) {
-            bool after = false;
-            for (std::size_t w = static_cast<std::size_t>(worldIndex); w < catalogue.worlds.size(); ++w) {
-                for (const auto& next : catalogue.worlds[w].levels) {
-                    if (after) {
-                        add(*next, static_cast<int>(w));
-                    }
-                    after = after || next.get() == level;
-                }
+        const bool playOn = !o.autoplay || !o.levelId;
+        bool found = false;
+        for (const CatalogueEntry& entry : order) {
+            if (entry.level == from || (found && playOn)) {
+                add(entry);
+                found = true;
             }
         }
         return true;
@@ -308,15 +318,10 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, std::ve
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bool& handled, std::string& error)
 {
-    handled = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-        return a == "--level" || a == "--seed" || a == "--autoplay" || a == "--all";
+    // Everything but the test scenes, the render benchmark and the help text is the game.
+    handled = std::none_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--sandbox" || a == "--bench-render" || a == "--help" || a == "-h";
     });
-    if (args.empty()) {
-        // Plain `tuko`: the game from its first level on.
-        handled = true;
-        out.all = true;
-        return true;
-    }
     if (!handled) {
         return true;
     }
@@ -412,7 +417,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
             int h = 0;
             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
                 w > 16384 || h > 16384) {
-                error = "--size wants WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"";
+                error = "--size wants WIDTHxHEIGHT such as 540x960, not \"" + v + "\"";
                 return false;
             }
             out.windowSize = glm::ivec2(w, h);
@@ -426,8 +431,22 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
                 return false;
             }
             out.safeArea = insets;
+        } else if (a == "--font") {
+            if (!value()) {
+                return false;
+            }
+            out.fontFile = v;
+        } else if (a == "--data-dir") {
+            if (!value()) {
+                return false;
+            }
+            if (v.empty()) {
+                error = "--data-dir wants a folder";
+                return false;
+            }
+            out.dataDir = v;
         } else {
-            error = "unknown option \"" + a + "\" for playing a level";
+            error = "unknown option \"" + a + "\"";
             return false;
         }
     }
@@ -439,19 +458,23 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
         error = "--all plays every catalogue level; it takes no --level or --seed";
         return false;
     }
-    if (!out.levelId && !out.seed && !out.all) {
-        error = "--autoplay needs a level: --level ID, --seed ... or --all";
-        return false;
-    }
     if (out.seed) {
         if (out.width < 1 || out.height < 1 || out.layout.empty()) {
             error = "--seed needs --width, --height and --layout too";
             return false;
         }
-        const std::size_t cells = static_cast<std::size_t>(out.width + 1) * static_cast<std::size_t>(out.height + 1);
-        if (out.layout.size() < cells) {
-            error = "--layout needs " + std::to_string(cells) + " characters for a " + std::to_string(out.width) + " by " +
-                    std::to_string(out.height) + " board, not " + std::to_string(out.layout.size());
+        LevelParameters parameters;
+        parameters.Seed = *out.seed;
+        parameters.Width = out.width;
+        parameters.Height = out.height;
+        parameters.Layout = out.layout;
+        parameters.PathCount = out.paths;
+        parameters.ExtraPathLength = out.extraLength;
+        parameters.LockedTileCount = out.locked;
+        parameters.HiddenTileCount = out.hidden;
+        // What tuko-cli refuses is refused here too, before a search that could never end.
+        if (const LevelParametersProblem problem = CheckLevelParameters(parameters); problem) {
+            error = "--" + problem.field + ": " + problem.message;
             return false;
         }
     }
@@ -468,16 +491,19 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
 
 std::string PlayUsageText()
 {
-    return "Playing (plain `tuko` plays every catalogue level in order, from the tutorial level):\n"
-           "  --all                 the same, said out loud\n"
+    return "Playing (plain `tuko` continues at the first catalogue level not yet completed):\n"
+           "  --all                 every catalogue level in order, from the tutorial level\n"
            "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
-           "  --seed TEXT --width W --height H --layout TEXT [--paths N --extra N --locked N --hidden N --theme ID]\n"
+           "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N --theme ID]\n"
            "                        start into a generated level\n"
-           "  --autoplay            solve it by following hints; exits 0 when solved, non-zero if not\n"
-           "  --autoplay --all      solve every catalogue level in order\n"
-           "  --headless            with --autoplay: simulated time, as fast as the machine allows\n"
+           "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
+           "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
+           "  --size WxH            window size in logical pixels (default 540x960, a phone upright)\n"
            "  --safe-area L,T,R,B   pretend the screen edges are cut by these insets (pixels)\n"
+           "  --font FILE           draw text with this font file instead of the system sans-serif\n"
+           "  --data-dir DIR        keep progress and settings in DIR/prefs (default: $TUKO_DATA_DIR, else\n"
+           "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
            "shows a hint; Escape quits.\n";
 }
@@ -489,22 +515,29 @@ int RunPlay(const PlayOptions& options)
         std::fprintf(stderr, "tuko: the level catalogue has mistakes:\n%s\n", loaded.Report().c_str());
         return 1;
     }
-    std::vector<PlayLevel> levels;
-    std::string error;
-    if (!CollectLevels(options, *loaded.catalogue, levels, error) || levels.empty()) {
-        std::fprintf(stderr, "tuko: %s\n", error.empty() ? "no levels to play" : error.c_str());
+    const GameCatalogue& catalogue = *loaded.catalogue;
+    if (options.levelId && !catalogue.FindLevel(*options.levelId)) {
+        std::fprintf(stderr, "tuko: no level %d in the catalogue (tuko-cli levels lists them)\n", *options.levelId);
         return 2;
     }
-    // Progress is not kept when a level is started from the command line.
-    GameConfig::UseInMemory();
+    if (options.seed && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {
+        std::fprintf(stderr, "tuko: no theme \"%s\" in the catalogue\n", options.theme.c_str());
+        return 2;
+    }
+    // The player's own progress and settings, whichever way the game was started.
+    const std::filesystem::path dataFolder = options.dataDir.empty() ? PreferenceStore::DefaultFolder() : std::filesystem::path(options.dataDir);
+    PreferenceStore store(dataFolder / "prefs");
     EventScheduler::Clear();
 
     FrameLoop loop;
     Scene scene(loop);
     scene.Service<AudioSettings>().silent = options.headless;
+    if (!options.fontFile.empty()) {
+        scene.Service<TextEngine>().SetFontFile(options.fontFile);
+    }
 
     WindowOptions windowOptions;
-    windowOptions.size = options.windowSize.value_or(glm::ivec2(1280, 720));
+    windowOptions.size = options.windowSize.value_or(glm::ivec2(540, 960));
     windowOptions.fitToDesktop = !options.windowSize && options.screenshot.empty();
     windowOptions.vsync = options.screenshot.empty();
     Display display;
@@ -517,8 +550,15 @@ int RunPlay(const PlayOptions& options)
 
     int exitCode = 0;
     {
-        ThemeLibrary library(scene, *loaded.catalogue);
-        PlaySession session(options, std::move(levels), loop, scene, library);
+        ThemeLibrary library(scene, catalogue);
+        GameScene game(scene, loop, *platform, store, catalogue, library);
+        std::vector<PlayLevel> levels;
+        std::string error;
+        if (!CollectLevels(options, catalogue, game, levels, error) || levels.empty()) {
+            std::fprintf(stderr, "tuko: %s\n", error.empty() ? "no levels to play" : error.c_str());
+            return 2;
+        }
+        PlaySession session(options, std::move(levels), loop, game);
         session.Stage().Fit().platform = platform;
         PointerRouter router;
         std::unique_ptr<HintButton> hintButton;
