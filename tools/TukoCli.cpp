@@ -16,6 +16,7 @@
 #include "BoardJson.h"
 #include "JsonReader.h"
 #include "LevelCommands.h"
+#include "PrefsCommand.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameController.h"
@@ -35,6 +36,7 @@ const char* kUsage =
     "Usage: tuko-cli generate --seed TEXT --width W --height H --layout TEXT [options]\n"
     "       tuko-cli generate --params-json FILE|- [--no-shuffle] [--max-steps N]\n"
     "       tuko-cli levels | validate | suggest | generate --level ID   (tuko-cli validate --help)\n"
+    "       tuko-cli prefs show [--data-dir DIR]   (the player's saved progress and settings)\n"
     "       tuko-cli --help | --version\n"
     "\n"
     "Builds a level's board exactly as the game does and prints it as one JSON object.\n"
@@ -380,6 +382,9 @@ int main(int argc, char** argv)
         if (args[0] == "--version") {
             std::cout << "tuko-cli " TUKO_VERSION "\n";
             return kExitOk;
+        }
+        if (tuko::tools::IsPrefsCommand(args)) {
+            return tuko::tools::RunPrefsCommand(args, std::cout, std::cerr);
         }
         if (tuko::tools::IsLevelCommand(args)) {
             return tuko::tools::RunLevelCommand(args, std::cout, std::cerr);
