@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace tuko {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A private folder per test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        static int counter = 0;
+        _path = fs::temp_directory_path() / ("tuko-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~TempFolder() { fs::remove_all(_path); }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// One run of a program with its output in files. TUKO_DATA_DIR points at a folder of its own, so
+// a run that ignored --data-dir would write there and show.
+class Process {
+public:
+    Process(const std::string& program, const std::vector<std::string>& args, const fs::path& folder, const fs::path& dataEnv)
+        : _out(folder / ("out" + std::to_string(Next()))), _err(folder / ("err" + std::to_string(Next())))
+    {
+        _pid = ::fork();
+        if (_pid == 0) {
+            ::setenv("TUKO_DATA_DIR", dataEnv.c_str(), 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int out = ::open(_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+
+    // The exit status, or -1 when it had to be killed after `limit` (a hang).
+    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
+    {
+        const auto end = Clock::now() + limit;
+        int status = 0;
+        while (::waitpid(_pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > end) {
+                Kill();
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        _pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void Kill()
+    {
+        if (_pid > 0) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+            _pid = -1;
+        }
+    }
+
+    ~Process() { Kill(); }
+
+    std::string Out() const { return Slurp(_out); }
+    std::string Err() const { return Slurp(_err); }
+
+private:
+    static int Next()
+    {
+        static int n = 0;
+        return n++;
+    }
+
+    fs::path _out;
+    fs::path _err;
+    pid_t _pid = -1;
+};
+
+std::vector<int> Matches(const std::string& text, const std::string& pattern)
+{
+    std::vector<int> ids;
+    const std::regex re(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        ids.push_back(std::stoi((*it)[1].str()));
+    }
+    return ids;
+}
+
+std::set<std::string> CompletedIn(const fs::path& prefs, std::string& problem)
+{
+    std::set<std::string> ids;
+    if (!fs::exists(prefs)) {
+        return ids;
+    }
+    const auto values = engine::PreferenceStore::Parse(Slurp(prefs), problem);
+    if (!values) {
+        return ids;
+    }
+    const auto it = values->find("CompletedLevels");
+    if (it != values->end()) {
+        std::stringstream list(std::get<std::string>(it->second));
+        for (std::string id; std::getline(list, id, ';');) {
+            ids.insert(id);
+        }
+    }
+    return ids;
+}
+
+class GameProcess : public ::testing::Test {
+protected:
+    Process Tuko(const std::vector<std::string>& args) { return Process(TUKO_PATH, args, folder.Path(), strayData); }
+    Process Cli(const std::vector<std::string>& args) { return Process(TUKO_CLI_PATH, args, folder.Path(), strayData); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(!fs::exists(strayData) || fs::is_empty(strayData)) << "something ignored --data-dir";
+    }
+
+    TempFolder folder;
+    fs::path data = folder.Path() / "data";
+    fs::path strayData = folder.Path() / "stray";
+};
+
+TEST_F(GameProcess, ASolvedLevelIsKeptAndTheNextStartContinuesAfterIt)
+{
+    Process levels = Cli({"levels"});
+    ASSERT_EQ(levels.Wait(), 0) << levels.Err();
+    const std::vector<int> order = Matches(levels.Out(), R"re("id":(-?\d+))re");
+    ASSERT_GE(order.size(), 2u);
+
+    Process first = Tuko({"--headless", "--autoplay", "--level", std::to_string(order[0]), "--data-dir", data.string()});
+    ASSERT_EQ(first.Wait(), 0) << first.Err();
+
+    Process show = Cli({"prefs", "show", "--data-dir", data.string()});
+    ASSERT_EQ(show.Wait(), 0) << show.Err();
+    EXPECT_NE(show.Out().find(R"("CompletedLevels":{"type":"string","value":")" + std::to_string(order[0]) + "\"}"), std::string::npos)
+        << show.Out();
+
+    // Plain start, played by hints: it picks up at the next level and is stopped there.
+    Process second = Tuko({"--headless", "--autoplay", "--data-dir", data.string()});
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    std::vector<int> played;
+    while (played.empty() && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        played = Matches(second.Out(), R"(playing level (-?\d+))");
+    }
+    second.Kill();
+    ASSERT_FALSE(played.empty()) << second.Err();
+    EXPECT_EQ(played.front(), order[1]);
+}
+
+TEST_F(GameProcess, KilledAtAnyMomentThePreferenceFileStaysWholeAndKeepsEveryCompletion)
+{
+    std::mt19937 random(20261224u);
+    std::uniform_int_distribution<int> delayMs(50, 2500);
+    const fs::path prefs = data / "prefs";
+    std::set<std::string> kept;
+    for (int round = 0; round < 24; ++round) {
+        Process game = Tuko({"--headless", "--autoplay", "--all", "--data-dir", data.string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        game.Kill();
+
+        std::string problem;
+        const std::set<std::string> now = CompletedIn(prefs, problem);
+        ASSERT_EQ(problem, "") << "round " << round << ": the file is not one whole saved version";
+        // A level is announced only after the one before it was solved and recorded.
+        const std::vector<int> played = Matches(game.Out(), R"(playing level (-?\d+))");
+        for (std::size_t i = 0; i + 1 < played.size(); ++i) {
+            kept.insert(std::to_string(played[i]));
+        }
+        for (const std::string& id : kept) {
+            EXPECT_TRUE(now.count(id)) << "round " << round << ": level " << id << " was completed before the kill and is lost";
+        }
+        kept.insert(now.begin(), now.end());
+    }
+    EXPECT_FALSE(kept.empty()) << "no round got as far as solving a level";
+}
+
+// Typed-in options the game cannot use: one line, the usage exit status, and no hang.
+TEST_F(GameProcess, BadOptionsAreRefusedWithOneLine)
+{
+    const std::vector<std::string> level = {"--headless", "--autoplay", "--seed", "abc", "--width", "4", "--height", "4"};
+    const std::string layout = "2111113111114111113141112";
+    struct Case {
+        std::vector<std::string> extra;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--layout", layout, "--hidden", "1000"}, "--hidden"},
+        {{"--layout", layout, "--extra", "100"}, "--extra"},
+        {{"--layout", std::string(25, '0')}, "no tiles"},
+        {{"--layout", layout, "--paths", "4"}, "--paths"},
+        {{"--layout", "21"}, "--layout"},
+        {{"--layout", layout, "--data-dir"}, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = level;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        Process game = Tuko(args);
+        const int exit = game.Wait(std::chrono::seconds(10));
+        const std::string err = game.Err();
+        EXPECT_EQ(exit, 2) << c.mentions << ": " << err;
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(game.Out(), "");
+    }
+    Process unknown = Tuko({"--headless", "--autoplay", "--level", "999999", "--data-dir", data.string()});
+    EXPECT_EQ(unknown.Wait(std::chrono::seconds(10)), 2) << unknown.Err();
+}
+
+// Window and text options belong to the game; only --sandbox opens a test scene. The game shows
+// itself by keeping the player's file (a sandbox never opens it).
+TEST_F(GameProcess, WindowOptionsStartTheGameNotASandbox)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--size", "600x800"},
+        {"--safe-area", "0,44,0,34"},
+        {"--font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    };
+    for (const auto& options : cases) {
+        fs::remove_all(data);
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        Process game = Tuko(args);
+        EXPECT_EQ(game.Wait(), 0) << options[0] << ": " << game.Err();
+        EXPECT_TRUE(fs::exists(data / "prefs")) << options[0] << " did not start the game";
+    }
+}
+
+TEST_F(GameProcess, PrefsShowRefusesAMissingOrDamagedFile)
+{
+    Process missing = Cli({"prefs", "show", "--data-dir", data.string()});
+    EXPECT_EQ(missing.Wait(), 2);
+    EXPECT_NE(missing.Err().find("no preference file"), std::string::npos) << missing.Err();
+
+    engine::PreferenceStore store(data / "prefs");
+    store.SetInt("BatterySaver", 1);
+    store.SetFloat("MusicVolume", 0.25f);
+    store.SetString("Language", "Eng\"lish");
+    ASSERT_TRUE(store.Save());
+    Process shown = Cli({"prefs", "show", "--data-dir", data.string()});
+    EXPECT_EQ(shown.Wait(), 0) << shown.Err();
+    EXPECT_EQ(shown.Out(), R"({"BatterySaver":{"type":"int","value":1},"Language":{"type":"string","value":"Eng\"lish"},)"
+                           R"("MusicVolume":{"type":"float","value":0.25}})"
+                           "\n");
+
+    const std::string whole = Slurp(data / "prefs");
+    std::ofstream(data / "prefs", std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    Process damaged = Cli({"prefs", "show", "--data-dir", data.string()});
+    EXPECT_EQ(damaged.Wait(), 2);
+    EXPECT_NE(damaged.Err().find("damaged"), std::string::npos) << damaged.Err();
+    EXPECT_EQ(Slurp(data / "prefs"), whole.substr(0, whole.size() / 2)) << "show only reads";
+}
+
+}  // namespace
+}  // namespace tuko
