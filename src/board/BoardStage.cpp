@@ -219,6 +219,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     confetti->startColorA = look.palette.accent;
     confetti->startColorB = look.palette.accentAlt;
     confetti->simulationSpace = engine::SimulationSpace::World;
+    confetti->Stop(true);  // it started on being added; it waits for a solved board
     confettiNode.Add<ConfettiScale>(*confetti);
 
     // Templates: board tiles are hit by the press ray, ring tiles never are.
@@ -257,7 +258,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
 
 void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allowedRewards)
 {
-    _board->allowedRewards = allowedRewards;
+    _board->fallbackRewards = allowedRewards;
     if (_theme == &theme) {
         return;
     }

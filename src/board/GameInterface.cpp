@@ -9,9 +9,11 @@
 #include "board/GameTileVariant.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "foundation/RandomSource.h"
+#include "progression/LevelManager.h"
 #include "progression/themes/AllowedRewardsData.h"
 #include "progression/themes/ThemeData.h"
 #include "progression/themes/ThemeManager.h"
@@ -28,6 +30,13 @@ const GameInterfaceSettings kDefaultSettings;
 std::string PoolKeyOf(const GameTileDecoration& decorationTemplate) { return decorationTemplate.GetNode().Name() + "(Clone)"; }
 
 }  // namespace
+
+// Counted across every board interface, so a late callback never mistakes another board for its own.
+std::uint64_t GameInterface::NextBoardGeneration()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 const GameInterfaceSettings& GameInterface::Settings() const { return settings ? *settings : kDefaultSettings; }
 
@@ -110,15 +119,20 @@ void GameInterface::StartBoard()
     if (!_gameTilePool) {
         return;
     }
-    if (_gameTileMap.Count() > 0 || _decoTileMap.Count() > 0) {
+    if (_teardown.Hiding()) {
+        // The old tiles are still leaving: clear them away now; whoever waits for them is told.
+        Stop(nullptr, false);
+    } else if (_gameTileMap.Count() > 0 || _decoTileMap.Count() > 0) {
         engine::log::Warning("GameInterface - a new board was started over a standing one; taking the old one down first");
         Stop(nullptr, false);
     }
     const GameInterfaceSettings& s = Settings();
     const LevelParameters& parameters = controller->Parameters();
-    // A fresh number per board across every board interface, so late callbacks can tell theirs.
-    static std::uint64_t nextGeneration = 0;
-    _boardGeneration = ++nextGeneration;
+    _boardGeneration = NextBoardGeneration();
+    // Whatever flew over the last board is gone; confetti belongs to the solved wave alone.
+    if (confetti) {
+        confetti->Stop(true);
+    }
 
     _activeTileSwaps = false;
     RandomSource rng(StringSeedHash(parameters.Seed));
@@ -128,8 +142,8 @@ void GameInterface::StartBoard()
 
     const std::int32_t rewardCount = rng.Next(3, 4);
     _activeRewards.clear();
-    if (allowedRewards) {
-        _activeRewards = allowedRewards->GetRandomEntries(rng, rewardCount);
+    if (const AllowedRewardsData* allowed = CurrentAllowedRewards()) {
+        _activeRewards = allowed->GetRandomEntries(rng, rewardCount);
     }
 
     _activeDecorationEntries.clear();
@@ -233,6 +247,15 @@ void GameInterface::StartBoard()
     BuildExtras(rng);
 }
 
+const AllowedRewardsData* GameInterface::CurrentAllowedRewards() const
+{
+    if (const LevelManager* levels = LevelManager::Instance()) {
+        const WorldInstance* world = levels->CurrentWorld();
+        return world && world->World ? world->World->AllowedRewards : nullptr;
+    }
+    return fallbackRewards;
+}
+
 void GameInterface::OnLastTileStateChanged(TransitionState state)
 {
     if (state != TransitionState::ShowFinish) {
@@ -334,6 +357,21 @@ GameTile* GameInterface::GetTileClosestTo(const glm::vec3& worldPosition) const
         }
     }
     return best;
+}
+
+std::size_t GameInterface::PooledObjectCount() const
+{
+    std::size_t count = (_gameTilePool ? _gameTilePool->Count() : 0) + (_decoTilePool ? _decoTilePool->Count() : 0);
+    for (const auto& pool : _tileVariantPools) {
+        count += pool ? pool->Count() : 0;
+    }
+    for (const auto& pool : _tilePathVariantPools) {
+        count += pool ? pool->Count() : 0;
+    }
+    for (const auto& [key, pool] : _tileDecorationPools) {
+        count += pool->Count();
+    }
+    return count;
 }
 
 ComponentPool<GameTileDecoration>* GameInterface::DecorationPool(const std::string& key) const

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "board/BoardTeardown.h"
 #include "board/GameInterfaceSettings.h"
 #include "board/GameTile.h"
 #include "board/GameTileDecoration.h"
@@ -66,8 +67,9 @@ public:
     const GameInterfaceSettings* settings = nullptr;
     // The theme when no theme manager runs (tools, tests).
     const ThemeData* fallbackTheme = nullptr;
-    // The rewards the current world allows; none draws no rewards.
-    const AllowedRewardsData* allowedRewards = nullptr;
+    // The rewards when no level manager runs (tools, tests); with one, boards draw from the
+    // allowed rewards of its current world and this is not read.
+    const AllowedRewardsData* fallbackRewards = nullptr;
 
     // --- events ---
     engine::Event<> Started;
@@ -124,7 +126,7 @@ public:
     bool IsSwapping() const { return _activeTileSwaps; }
     bool IsSpinning() const { return _rotateSequence.Running(); }
     bool IsSolvedAnimationRunning() const { return _solvedAnimationSequence.Running(); }
-    bool IsTearingDown() const { return _tearingDown; }
+    bool IsTearingDown() const { return _teardown.Hiding(); }
 
     // --- pools (tests and benchmarks look at what was made) ---
     ComponentPool<GameTile>* GameTilePool() const { return _gameTilePool.get(); }
@@ -138,6 +140,8 @@ public:
     ComponentPool<GameTileDecoration>* DecorationPool(const std::string& key) const;
     // Scene objects created by the pools so far (a second board of one theme makes none).
     std::size_t CreatedObjectCount() const { return _createdObjects; }
+    // Scene objects waiting in the pools; once a board is taken down, all that were created.
+    std::size_t PooledObjectCount() const;
 
 protected:
     void OnCreate() override;
@@ -148,6 +152,8 @@ protected:
 
 private:
     void CreateTilePools();
+    const AllowedRewardsData* CurrentAllowedRewards() const;
+    static std::uint64_t NextBoardGeneration();
     void ApplyTheme(const ThemeData* theme);
     void BuildRings(RandomSource& rng);
     void BuildExtras(RandomSource& rng);
@@ -192,18 +198,15 @@ private:
     glm::vec3 _tileOffset{0.0f};
     std::array<bool, 3> _goalsSet{};
     std::size_t _createdObjects = 0;
+    // Names the board standing now; a new one is drawn when a board is built and when one is
+    // taken down, so swap ends, locks and the solved wave that outlive their board stay idle.
     std::uint64_t _boardGeneration = 0;
 
     GameTile* _lastTile = nullptr;
     std::uint32_t _lastTileToken = 0;
-    GameTile* _cleanupTile = nullptr;
-    std::uint32_t _cleanupToken = 0;
-    std::function<void()> _stopCallback;
+    BoardTeardown _teardown;
     bool _subscribed = false;
     std::uint32_t _solvedToken = 0, _swapToken = 0;
-    bool _tearingDown = false;
-    bool _insideStop = false;
-    bool _cleanupDue = false;
 
     GameTile* _selectedTile = nullptr;
     bool _activeTileSwaps = false;

@@ -105,6 +105,13 @@ void GameInterface::OnTileSwap(Tile* first, Tile* second, bool userInitiated)
     b->GetNode().SetAsLastSibling();
     a->GetNode().SetAsLastSibling();
 
+    // A swap leaves nothing picked; for the player's own the press clears it too, and a
+    // shuffle that moves the picked tile must not leave it marked at rest height.
+    if (_selectedTile == a || _selectedTile == b) {
+        _selectedTile = nullptr;
+        SetMarker(tileSelector, false);
+    }
+
     const bool lockA = a == _firstHintedTile && b == _secondHintedTile;
     const bool lockB = b == _firstHintedTile && a == _secondHintedTile;
     KillHintLoops();
@@ -195,7 +202,8 @@ void GameInterface::LockTile(GameTile* tile)
     model->IsLocked = true;
     const std::uint64_t generation = _boardGeneration;
     EventScheduler::Schedule(Settings().LockDelay(), [this, tile, model, locked, generation] {
-        if (Instance() != this || generation != _boardGeneration || tile->GetTile() != model) {
+        // A teardown ends the board's generation; a tile back in its pool is never dressed again.
+        if (Instance() != this || generation != _boardGeneration || _teardown.Hiding() || tile->GetTile() != model) {
             return;
         }
         const auto index = static_cast<std::size_t>(tile->GetTileVariant());
@@ -221,13 +229,14 @@ void GameInterface::DropSelection(bool raiseEvent)
     if (!_selectedTile) {
         return;
     }
+    // Listeners still see the pick and its marker when they hear of the release.
     GameTile* tile = _selectedTile;
     tile->Deselect();
-    _selectedTile = nullptr;
-    SetMarker(tileSelector, false);
     if (raiseEvent) {
         TileDeselected.Raise(tile);
     }
+    _selectedTile = nullptr;
+    SetMarker(tileSelector, false);
 }
 
 void GameInterface::ShowHint()
@@ -387,7 +396,7 @@ engine::Sequence GameInterface::SolvedAnimation()
                 co_return;
             }
         }
-        if (confetti) {
+        if (confetti && !_teardown.Hiding()) {
             confetti->Play();
         }
         co_await engine::Seconds(s.SolvedAnimationRepeatInterval());
@@ -413,9 +422,15 @@ void GameInterface::OnUpdate(float /*deltaTime*/)
 
 void GameInterface::Stop(std::function<void()> callback, bool animate)
 {
+    _teardown.Join(std::move(callback));
+    if (_teardown.Hiding()) {
+        // The tiles are already leaving: wait with them, or clear them away now.
+        if (!animate) {
+            Cleanup();
+        }
+        return;
+    }
     const GameInterfaceSettings& s = Settings();
-    _tearingDown = true;
-    _stopCallback = std::move(callback);
     if (_solvedAnimationSequence.Running() && cameraHolder) {
         engine::KillTweensOf(*cameraHolder);
         engine::MoveLocal(*cameraHolder, glm::vec3(0.0f), s.RaiseTime()).SetEase(s.RaiseEase());
@@ -465,43 +480,27 @@ void GameInterface::Stop(std::function<void()> callback, bool animate)
         }
     }
 
-    if (animate && _gameTileMap.Count() > 0) {
-        _insideStop = true;
-        _cleanupDue = false;
-        std::vector<GameTile*> tiles;
-        for (const auto& [coordinates, tile] : _gameTileMap) {
-            tiles.push_back(tile);
-        }
-        for (std::size_t o = 0; o < tiles.size(); ++o) {
-            GameTile* tile = tiles[o];
-            if (o + 1 == tiles.size()) {
-                _cleanupTile = tile;
-                _cleanupToken = tile->SubscribeStateChanged([this](Transitionable&, TransitionState state) {
-                    if (state != TransitionState::HideFinish) {
-                        return;
-                    }
-                    if (_insideStop) {
-                        _cleanupDue = true;  // finished at once: clean up once every hide has started
-                    } else {
-                        Cleanup();
-                    }
-                });
-            }
-            tile->ResetInitialPosition();
-            if (!tile->Hide(static_cast<std::int32_t>(o)) && o + 1 == tiles.size()) {
-                _cleanupDue = true;  // it was hidden already and will report nothing
-            }
-        }
-        for (const auto& [coordinates, tile] : _decoTileMap) {
-            tile->ResetInitialPosition();
-            tile->Hide(0);
-        }
-        _insideStop = false;
-        if (_cleanupDue) {
-            Cleanup();
-        }
-    } else {
+    if (!animate || _gameTileMap.Count() == 0) {
         Cleanup();
+        return;
+    }
+    GameTile* last = nullptr;
+    std::int32_t order = 0;
+    for (const auto& [coordinates, tile] : _gameTileMap) {
+        tile->ResetInitialPosition();
+        tile->Hide(order++);
+        last = tile;
+    }
+    for (const auto& [coordinates, tile] : _decoTileMap) {
+        tile->ResetInitialPosition();
+        tile->Hide(0);
+    }
+    // Waiting starts once every hide is under way; a last tile that is hidden already (or hid
+    // at once) will report nothing more.
+    if (last->State() == TransitionState::HideFinish) {
+        Cleanup();
+    } else {
+        _teardown.WaitFor(*last, [this] { Cleanup(); });
     }
 }
 
@@ -537,10 +536,9 @@ void GameInterface::ReturnToPool(GameTile& tile, ComponentPool<GameTile>& pool)
 
 void GameInterface::Cleanup()
 {
-    if (_cleanupTile) {
-        _cleanupTile->UnsubscribeStateChanged(_cleanupToken);
-        _cleanupTile = nullptr;
-    }
+    std::vector<std::function<void()>> callbacks = _teardown.Finish();
+    // Late swap ends, locks and the solved wave see that their board is gone.
+    _boardGeneration = NextBoardGeneration();
     if (tileSelector && tileHolder) {
         tileSelector->GetNode().SetParent(tileHolder, false);
         SetMarker(tileSelector, false);
@@ -573,10 +571,8 @@ void GameInterface::Cleanup()
     _themeAgents.clear();
     _themeParticles.clear();
     _themeObjectMap.Clear();
-    _tearingDown = false;
 
-    if (auto callback = std::move(_stopCallback)) {
-        _stopCallback = nullptr;
+    for (const auto& callback : callbacks) {
         callback();
     }
 }

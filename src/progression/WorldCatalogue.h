@@ -9,6 +9,8 @@
 
 namespace tuko {
 
+struct AllowedRewardsData;
+
 // One world of the catalogue as the progress rules see it; the hub scene that shows it is
 // made from this record by a hook.
 struct WorldRecord {
@@ -16,6 +18,8 @@ struct WorldRecord {
     std::string Name;
     std::vector<LevelData> Levels;
     const WorldRecord* NextWorld = nullptr;
+    // The theme rewards this world's boards draw from; none draws no rewards.
+    const AllowedRewardsData* AllowedRewards = nullptr;
 };
 
 // The worlds in play order and the tutorial level.
