@@ -1,11 +1,18 @@
 #include "BoardFixture.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include "board/GameTileDecoration.h"
+#include "board/GameTilePathVariant.h"
+#include "board/GameTileVariant.h"
 #include "content/data/CatalogueLoader.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Node.h"
 #include "foundation/EventScheduler.h"
+#include "progression/themes/ThemeRewardData.h"
+#include "progression/themes/WorldStaticObject.h"
 
 namespace tuko::test {
 
@@ -20,6 +27,40 @@ const GameCatalogue& Catalogue()
         return std::move(result.catalogue);
     }();
     return *catalogue;
+}
+
+std::string BoardLook(const GameInterface& board)
+{
+    std::string out;
+    auto vec = [](const glm::vec3& v) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "(%.4f %.4f %.4f)", v.x, v.y, v.z);
+        return std::string(buffer);
+    };
+    for (const auto& [c, tile] : board.GameTileMap()) {
+        out += c.ToString() + " " + TileVariantName(tile->GetTileVariant()) + " " + std::to_string(tile->TileInstance()->GetRotation());
+        if (tile->Path2Instance()) {
+            out += std::string(" p2 ") + TilePathVariantName(tile->Path2Variant());
+        }
+        if (tile->Path3Instance()) {
+            out += std::string(" p3 ") + TilePathVariantName(tile->Path3Variant());
+        }
+        for (const GameTileDecoration* d : tile->Decorations()) {
+            out += " " + d->GetNode().Name() + vec(d->GetNode().LocalPosition()) + vec(d->GetNode().LocalEulerAngles());
+        }
+        out += "\n";
+    }
+    for (const auto& [c, tile] : board.DecoTileMap()) {
+        out += "ring " + c.ToString() + vec(tile->InitialPosition()) + TileVariantName(tile->GetTileVariant()) + "\n";
+    }
+    for (const auto& [c, object] : board.ThemeObjectMap()) {
+        out += "object " + c.ToString() + " " + object->GetNode().Name() + vec(object->GetNode().LocalPosition()) +
+               vec(object->GetNode().LocalScale()) + "\n";
+    }
+    for (const ThemeRewardData* reward : board.ActiveRewards()) {
+        out += "reward " + reward->Id() + "\n";
+    }
+    return out;
 }
 
 void BoardFixture::SetUp()

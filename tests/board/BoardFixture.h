@@ -21,6 +21,11 @@ namespace tuko::test {
 // The shipped catalogue, read once for all tests.
 const GameCatalogue& Catalogue();
 
+// Everything seeded about a board's look, as text: per board tile its look, turn, path models
+// and decorations (name, place, turn); per ring tile its rest pose and look; the world objects
+// on the rings; the drawn rewards.
+std::string BoardLook(const GameInterface& board);
+
 // A real board in a headless scene, stepped at 60 frames a second.
 class BoardFixture : public ::testing::Test {
 public:

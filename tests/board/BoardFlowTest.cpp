@@ -457,48 +457,13 @@ TEST_F(BoardFlow, FinishedComesHalfWayThroughTheFirstWave)
     }
 }
 
-// Everything seeded about a board's look, as text.
-std::string LookOf(const GameInterface& board)
-{
-    std::string out;
-    auto vec = [](const glm::vec3& v) {
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "(%.4f %.4f %.4f)", v.x, v.y, v.z);
-        return std::string(buffer);
-    };
-    for (const auto& [c, tile] : board.GameTileMap()) {
-        out += c.ToString() + " " + TileVariantName(tile->GetTileVariant()) + " " + std::to_string(tile->TileInstance()->GetRotation());
-        if (tile->Path2Instance()) {
-            out += std::string(" p2 ") + TilePathVariantName(tile->Path2Variant());
-        }
-        if (tile->Path3Instance()) {
-            out += std::string(" p3 ") + TilePathVariantName(tile->Path3Variant());
-        }
-        for (const GameTileDecoration* d : tile->Decorations()) {
-            out += " " + d->GetNode().Name() + vec(d->GetNode().LocalPosition()) + vec(d->GetNode().LocalEulerAngles());
-        }
-        out += "\n";
-    }
-    for (const auto& [c, tile] : board.DecoTileMap()) {
-        out += "ring " + c.ToString() + vec(tile->InitialPosition()) + TileVariantName(tile->GetTileVariant()) + "\n";
-    }
-    for (const auto& [c, object] : board.ThemeObjectMap()) {
-        out += "object " + c.ToString() + " " + object->GetNode().Name() + vec(object->GetNode().LocalPosition()) +
-               vec(object->GetNode().LocalScale()) + "\n";
-    }
-    for (const ThemeRewardData* reward : board.ActiveRewards()) {
-        out += "reward " + reward->Id() + "\n";
-    }
-    return out;
-}
-
 TEST_F(BoardFlow, TheSameLevelBuiltTwiceLooksTheSameAndReusesEveryPooledObject)
 {
     const WorldData& world = Catalogue().worlds.front();
     MakeStage(world.theme, world.id);
     Prepare(world.levels[5]->GetParameters());
     StartAndShow();
-    const std::string first = LookOf(Board());
+    const std::string first = BoardLook(Board());
     EXPECT_NE(first.find("reward "), std::string::npos);
     EXPECT_NE(first.find("(Clone)("), std::string::npos) << "some decorations were drawn";
     const std::size_t created = Board().CreatedObjectCount();
@@ -511,7 +476,7 @@ TEST_F(BoardFlow, TheSameLevelBuiltTwiceLooksTheSameAndReusesEveryPooledObject)
     Step();
 
     StartAndShow();
-    EXPECT_EQ(LookOf(Board()), first);
+    EXPECT_EQ(BoardLook(Board()), first);
     EXPECT_EQ(Board().CreatedObjectCount(), created) << "the second board of a theme makes nothing new";
 }
 

@@ -4,7 +4,7 @@
 
 namespace tuko {
 
-std::unique_ptr<WorldCatalogue> MakeWorldCatalogue(const GameCatalogue& catalogue)
+std::unique_ptr<WorldCatalogue> MakeWorldCatalogue(const GameCatalogue& catalogue, const AllowedRewardsLookup& allowedRewards)
 {
     auto worlds = std::make_unique<WorldCatalogue>();
     if (catalogue.tutorialLevel) {
@@ -16,6 +16,9 @@ std::unique_ptr<WorldCatalogue> MakeWorldCatalogue(const GameCatalogue& catalogu
         WorldRecord& record = worlds->AddWorld(world.id, world.name);
         for (const auto& level : world.levels) {
             record.Levels.push_back(*level);
+        }
+        if (allowedRewards) {
+            record.AllowedRewards = allowedRewards(world.id);
         }
         byId.emplace(world.id, &record);
         records.push_back(&record);
