@@ -18,7 +18,9 @@ public:
     BoardTeardown() = default;
     BoardTeardown(const BoardTeardown&) = delete;
     BoardTeardown& operator=(const BoardTeardown&) = delete;
-    ~BoardTeardown() { StopWaiting(); }
+    // Nothing to let go of here: when the scene goes, its tiles may already be gone, and a
+    // switched-off tile reports no further states.
+    ~BoardTeardown() = default;
 
     // The tiles are leaving; the cleanup comes when the last one has hidden.
     bool Hiding() const { return _lastTile != nullptr; }

@@ -122,6 +122,9 @@ void GameInterface::StartBoard()
     if (_teardown.Hiding()) {
         // The old tiles are still leaving: clear them away now; whoever waits for them is told.
         Stop(nullptr, false);
+        if (_gameTileMap.Count() > 0) {
+            return;  // one of them started this very board already
+        }
     } else if (_gameTileMap.Count() > 0 || _decoTileMap.Count() > 0) {
         engine::log::Warning("GameInterface - a new board was started over a standing one; taking the old one down first");
         Stop(nullptr, false);

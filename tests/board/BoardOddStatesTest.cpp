@@ -144,6 +144,19 @@ TEST_F(BoardOddStates, OddSequencesCallEveryStopOnceAndLeaveTheNextBoardWhole)
              }
              Board().Stop(calls.Next(), false);
          }},
+        {"StartBoard while the tiles leave, from a caller that starts the next board when told",
+         [this](StopCalls& calls) {
+             auto told = calls.Next();
+             Board().Stop([this, told] { told(); Board().StartBoard(); }, true);
+             Step(5);
+             Board().StartBoard();
+             EXPECT_EQ(Board().GameTileMap().Count(), Controller().GetTileMap().Count());
+             EXPECT_EQ(Board().GameTilePool()->Count(), 0u) << "one board, not two";
+             for (int i = 0; i < 1200 && !Board().FullyShown(); ++i) {
+                 Step();
+             }
+             Board().Stop(calls.Next(), false);
+         }},
         {"Stop within the lock delay of a hinted swap",
          [this, lockDelay](StopCalls& calls) {
              Board().ShowHint();
