@@ -65,7 +65,7 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
     _display = std::make_unique<DisplaySettings>(loop, platform, scene.Service<engine::RenderSettings>());
     _system = &scene.CreateNode("System Manager", &managers).AddWith<SystemManager>([](SystemManager&) {}, _display.get());
     _language = &scene.CreateNode("Language Manager", &managers).AddWith<LanguageManager>([](LanguageManager&) {});
-    _worlds = MakeWorldCatalogue(catalogue);
+    _worlds = MakeWorldCatalogue(catalogue, [&library](std::int32_t worldId) { return library.AllowedRewards(worldId); });
     _levels = &scene.CreateNode("Level Manager", &managers).AddWith<LevelManager>([](LevelManager&) {}, *_worlds);
 
     // The stage is the furniture the theme manager blends: its sea and its colour grading.
