@@ -143,7 +143,7 @@ private:
             if (!Value(value, depth + 1)) {
                 return false;
             }
-            object.emplace_back(std::move(key), std::move(value));
+            object.push_back({std::move(key), std::move(value)});
             SkipSpace();
             if (_pos < _text.size() && _text[_pos] == ',') {
                 ++_pos;

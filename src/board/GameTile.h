@@ -45,6 +45,8 @@ public:
     // The board's pools; set by the board before Initialize.
     ITileModelSource* modelSource = nullptr;
 
+    // The show effect's own set-up stays callable beside the tile's.
+    using SpatialTransitionable::Initialize;
     // Builds the look. goalsSet is the board's three end-art flags, null for ring tiles (no
     // decorations, and end art is never met there).
     void Initialize(Tile* tile, int variant, std::array<bool, 3>* goalsSet, RandomSource& rng);

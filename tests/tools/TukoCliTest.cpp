@@ -91,14 +91,14 @@ TEST(TukoCli, PrintsOneObjectWithExactlyTheKeys)
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"seed", "seedHash", "constraints", "removed", "hidden", "solution",
                                               "tiles", "solved", "hint"}));
-    EXPECT_EQ(std::get<std::string>(object[0].second.value), "abc");
-    EXPECT_EQ(std::get<tools::JsonValue::Number>(object[1].second.value).text, "1099313834");
-    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[2].second.value).size(), 3u);
-    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[4].second.value).size(), 2u) << "two hidden cells";
-    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[6].second.value).size(), 23u);
-    EXPECT_FALSE(std::get<bool>(object[7].second.value)) << "the shuffled board is unsolved";
-    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[8].second.value).size(), 2u);
-    const auto& tile = std::get<tools::JsonValue::Object>(std::get<tools::JsonValue::Array>(object[6].second.value)[0].value);
+    EXPECT_EQ(std::get<std::string>(object[0].value.value), "abc");
+    EXPECT_EQ(std::get<tools::JsonValue::Number>(object[1].value.value).text, "1099313834");
+    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[2].value.value).size(), 3u);
+    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[4].value.value).size(), 2u) << "two hidden cells";
+    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[6].value.value).size(), 23u);
+    EXPECT_FALSE(std::get<bool>(object[7].value.value)) << "the shuffled board is unsolved";
+    EXPECT_EQ(std::get<tools::JsonValue::Array>(object[8].value.value).size(), 2u);
+    const auto& tile = std::get<tools::JsonValue::Object>(std::get<tools::JsonValue::Array>(object[6].value.value)[0].value);
     std::vector<std::string> tileKeys;
     for (const auto& [key, value] : tile) {
         tileKeys.push_back(key);

@@ -295,7 +295,7 @@ const std::map<std::string, Builder>& Builders()
              return Spread(size, Pine(p, 1.25f, p.groundTop.b > 0.9f), [&p](int k) { return Pine(p, 0.75f + 0.1f * static_cast<float>(k % 2), p.groundTop.b > 0.9f); }, 0.45f);
          }},
         {"palm", [](int size, const ThemePalette& p) {
-             return Spread(size, Palm(p, 1.0f, 1.0f), [&p](int k) { return GrassTuft(Rgb(0xb9c97a), 80u + static_cast<unsigned>(k)); }, 0.5f);
+             return Spread(size, Palm(p, 1.0f, 1.0f), [](int k) { return GrassTuft(Rgb(0xb9c97a), 80u + static_cast<unsigned>(k)); }, 0.5f);
          }},
         {"palm_grove", [](int size, const ThemePalette& p) {
              return Spread(size, Palm(p, 0.95f, -1.0f), [&p](int k) { return Palm(p, 0.7f, k % 2 ? 1.0f : -1.0f); }, 0.45f);

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+// The mixing loops read one buffer and add into another; say so to each compiler's vectoriser,
+// so it skips the run-time overlap check.
+#if defined(__clang__)
+#define TUKO_LOOP_NO_ALIAS _Pragma("clang loop vectorize(assume_safety)")
+#else
+#define TUKO_LOOP_NO_ALIAS _Pragma("GCC ivdep")
+#endif
+
 namespace tuko::content::synth {
 namespace {
 
@@ -204,14 +212,14 @@ void Mix(Target target, std::span<const float> voice, double startSeconds, float
         float* __restrict out = target.samples.data() + at * static_cast<std::size_t>(target.channels);
         const float* __restrict in = voice.data() + from;
         if (target.channels == 1) {
-#pragma GCC ivdep
+            TUKO_LOOP_NO_ALIAS
             for (std::size_t i = 0; i < run; ++i) {
                 out[i] += in[i] * gain;
             }
         } else {
             const float left = gain * g.left;
             const float right = gain * g.right;
-#pragma GCC ivdep
+            TUKO_LOOP_NO_ALIAS
             for (std::size_t i = 0; i < run; ++i) {
                 out[2 * i] += in[i] * left;
                 out[2 * i + 1] += in[i] * right;
