@@ -1,12 +1,34 @@
 #!/usr/bin/env bash
-# Sets up, builds everything with warnings as errors, and runs every test
-# (rendered tests under a virtual display).
+# Sets up, builds everything with warnings as errors, and runs every test (rendered tests under a
+# virtual display). Then builds the rules, the level tool and their tests again with clang, runs
+# those tests, and checks that both compilers generate byte-identical boards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=${TUKO_BUILD_DIR:-build}
+clang_build=${TUKO_CLANG_BUILD_DIR:-build-clang}
+jobs=$(nproc)
+
 cmake -S . -B "$build" -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+
+# The second compiler builds only what decides a board, to keep CI short: test folder and its target.
+rules_tests=(
+  foundation=tuko_foundation_tests
+  foundation_curves=tuko_foundation_curves_tests
+  foundation_pools=tuko_foundation_pools_tests
+  puzzle=tuko_puzzle_tests
+  progression=tuko_progression_tests
+  content_data=tuko_content_data_tests
+  tools=tuko_cli_tests
+  tools_levels=tuko_tools_levels_tests
+)
+cmake -S . -B "$clang_build" -DCMAKE_CXX_COMPILER=clang++ -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$clang_build" -j "$jobs" --target tuko-cli "${rules_tests[@]#*=}"
+for entry in "${rules_tests[@]}"; do
+  ctest --test-dir "$clang_build/tests/${entry%%=*}" --output-on-failure -j "$jobs" --timeout 600
+done
+scripts/compare-compilers.sh "$build/tools/tuko-cli" "$clang_build/tools/tuko-cli"

@@ -134,21 +134,31 @@ std::uint64_t Fnv1a(const std::string& text)
     return h;
 }
 
+// The golden boards, one argument list a line; the cross-compiler check reads the same file.
+std::vector<std::vector<std::string>> GoldenBoards()
+{
+    std::ifstream in(TUKO_GOLDEN_BOARDS_PATH);
+    std::vector<std::vector<std::string>> boards;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream words(line);
+        std::vector<std::string> args;
+        for (std::string word; words >> word;) {
+            args.push_back(word);
+        }
+        boards.push_back(args);
+    }
+    return boards;
+}
+
 TEST(TukoCli, GoldenBoards)
 {
     // Any change to generation, scramble, locking or hint order changes this hash. If the change
     // is intended, print the new value and pin it here with a note on why it moved.
-    const std::vector<std::vector<std::string>> boards = {
-        {"generate", "--seed", "golden-small", "--width", "2", "--height", "2", "--layout", "211111112"},
-        kMedium,
-        {"generate", "--seed", "golden-two", "--width", "4", "--height", "4", "--layout", "2111113111114111113141112",
-         "--paths", "2", "--locked", "3", "--hidden", "1", "--extra", "2", "--offsets", "0,1,0"},
-        {"generate", "--seed", "\xC3\xA9t\xC3\xA9", "--width", "5", "--height", "4", "--layout",
-         "211130111111411111111141131112", "--locked", "4", "--hidden", "3", "--extra", "2", "--no-shuffle"},
-        {"generate", "--seed", "golden-large", "--width", "6", "--height", "6", "--layout",
-         "0211110111113111111114111114111111113111110111120", "--locked", "5",
-         "--hidden", "4", "--extra", "3"},
-    };
+    const std::vector<std::vector<std::string>> boards = GoldenBoards();
+    ASSERT_FALSE(boards.empty()) << "cannot read " << TUKO_GOLDEN_BOARDS_PATH;
     std::string all;
     for (const auto& args : boards) {
         const Result r = RunCli(args);
