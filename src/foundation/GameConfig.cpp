@@ -36,14 +36,29 @@ void GameConfig::SetFloat(std::string_view key, float value) { Store().SetFloat(
 void GameConfig::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 void GameConfig::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 
-bool GameConfig::TryGetInt(std::string_view key, std::int32_t& value) { return Store().TryGetInt(key, value); }
-bool GameConfig::TryGetFloat(std::string_view key, float& value) { return Store().TryGetFloat(key, value); }
-bool GameConfig::TryGetString(std::string_view key, std::string& value) { return Store().TryGetString(key, value); }
+// A try-read answers whether the key exists at all. A key stored with another type still
+// exists: the result is true and the value is what a plain read gives for that type (0, 0 or
+// no text), so HasKey and TryGet never disagree.
+bool GameConfig::TryGetInt(std::string_view key, std::int32_t& value)
+{
+    value = GetInt(key, 0);
+    return HasKey(key);
+}
+bool GameConfig::TryGetFloat(std::string_view key, float& value)
+{
+    value = GetFloat(key, 0.0f);
+    return HasKey(key);
+}
+bool GameConfig::TryGetString(std::string_view key, std::string& value)
+{
+    value = GetString(key, "");
+    return HasKey(key);
+}
 bool GameConfig::TryGetBool(std::string_view key, bool& value)
 {
     std::int32_t stored = 0;
     const bool found = TryGetInt(key, stored);
-    value = found && stored == 1;
+    value = stored == 1;
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,45 @@ TEST(GameConfig, BooleansAndTryReads)
     EXPECT_FALSE(GameConfig::HasKey(GameDataIds::MusicVolume));
     EXPECT_EQ(GameConfig::GetFloat(GameDataIds::MusicVolume, 1.0f), 1.0f);
     EXPECT_FALSE(GameConfig::GetBool(GameDataIds::BatterySaver, false));
+    GameConfig::UseInMemory();
+}
+
+// A try-read says whether the key exists, whatever type it was stored with; the value is what a
+// plain read of the asked type gives.
+TEST(GameConfig, TryReadsOfAKeyStoredWithAnotherType)
+{
+    using Write = std::function<void()>;
+    const std::pair<const char*, Write> writes[] = {
+        {"int 1", [] { GameConfig::SetInt("Key", 1); }},
+        {"float 1", [] { GameConfig::SetFloat("Key", 1.0f); }},
+        {"text \"1\"", [] { GameConfig::SetString("Key", "1"); }},
+    };
+    // Each read starts from a value it must overwrite and reports "found:value".
+    using Read = std::function<std::string()>;
+    const std::pair<const char*, Read> reads[] = {
+        {"int", [] { std::int32_t v = 7; const bool f = GameConfig::TryGetInt("Key", v); return std::to_string(f) + ":" + std::to_string(v); }},
+        {"float", [] { float v = 7.0f; const bool f = GameConfig::TryGetFloat("Key", v); return std::to_string(f) + ":" + std::to_string(static_cast<int>(v)); }},
+        {"text", [] { std::string v = "junk"; const bool f = GameConfig::TryGetString("Key", v); return std::to_string(f) + ":" + v; }},
+        {"bool", [] { bool v = true; const bool f = GameConfig::TryGetBool("Key", v); return std::to_string(f) + ":" + std::to_string(v); }},
+    };
+    const char* expected[3][4] = {
+        {"1:1", "1:0", "1:", "1:1"},
+        {"1:0", "1:1", "1:", "1:0"},
+        {"1:0", "1:0", "1:1", "1:0"},
+    };
+    engine::PreferenceStore store;
+    GameConfig::Use(store);
+    for (std::size_t w = 0; w < std::size(writes); ++w) {
+        for (std::size_t r = 0; r < std::size(reads); ++r) {
+            store.DeleteAll();
+            writes[w].second();
+            EXPECT_EQ(reads[r].second(), expected[w][r]) << writes[w].first << " read as " << reads[r].first;
+        }
+    }
+    store.DeleteAll();
+    for (const auto& [name, read] : reads) {
+        EXPECT_EQ(read().substr(0, 2), "0:") << "missing key read as " << name;
+    }
     GameConfig::UseInMemory();
 }
 
