@@ -9,14 +9,17 @@ const engine::AudioClip* AudioEventPlayerSettings::FindClip(std::string_view eve
 {
     if (!_lookupBuilt) {
         _lookupBuilt = true;
-        for (const EffectClipEntry& entry : effectClipEntries) {
-            if (!_clipByEventId.emplace(entry.eventId, &entry.clip).second) {
+        for (std::size_t i = 0; i < effectClipEntries.size(); ++i) {
+            const EffectClipEntry& entry = effectClipEntries[i];
+            if (!_clipByEventId.emplace(entry.eventId, i).second) {
                 engine::log::Warning("audio: the sound \"" + entry.eventId + "\" is listed twice; the first one plays");
             }
         }
     }
     const auto it = _clipByEventId.find(eventId);
-    return it == _clipByEventId.end() ? nullptr : it->second;
+    // Entries removed after the lookup was built simply play nothing.
+    return it == _clipByEventId.end() || it->second >= effectClipEntries.size() ? nullptr
+                                                                              : &effectClipEntries[it->second].clip;
 }
 
 }  // namespace tuko

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ public:
     static AudioEventPlayerSettings Synthesized();
 
 private:
-    mutable std::map<std::string, const engine::AudioClip*, std::less<>> _clipByEventId;
+    // Entry indices, not pointers, so that a copy of the settings looks up its own clips.
+    mutable std::map<std::string, std::size_t, std::less<>> _clipByEventId;
     mutable bool _lookupBuilt = false;
 };
 

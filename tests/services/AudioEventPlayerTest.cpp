@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,26 @@ TEST(AudioEventPlayerSettings, TheGameHasASoundForEveryEvent)
     EXPECT_FALSE(settings.musicClip.Empty());
     EXPECT_FALSE(settings.ambientClip.Empty());
     EXPECT_EQ(settings.FindClip("ButtonsAppear"), settings.FindClip(AudioEventIds::ButtonsAppear));
+}
+
+// Settings are values: a copy taken after the first lookup finds its own clips, also once the
+// original is gone.
+TEST(AudioEventPlayerSettings, ACopyLooksUpItsOwnClips)
+{
+    auto original = std::make_unique<AudioEventPlayerSettings>();
+    for (const char* id : {"ButtonPress", "TogglePress"}) {
+        original->effectClipEntries.push_back({id, engine::AudioClip(id, 1000, 1, std::vector<float>(10, 0.1f))});
+    }
+    ASSERT_NE(original->FindClip("TogglePress"), nullptr);
+    const AudioEventPlayerSettings copied(*original);
+    AudioEventPlayerSettings assigned;
+    assigned = *original;
+    original.reset();
+    for (const auto* settings : std::array<const AudioEventPlayerSettings*, 2>{&copied, &assigned}) {
+        EXPECT_EQ(settings->FindClip("ButtonPress"), &settings->effectClipEntries[0].clip);
+        EXPECT_EQ(settings->FindClip("TogglePress"), &settings->effectClipEntries[1].clip);
+        EXPECT_EQ(settings->FindClip("Missing"), nullptr);
+    }
 }
 
 }  // namespace
