@@ -84,7 +84,9 @@ void UIButton::OnHideFinished()
 
 void UIButton::Click(const engine::PointerData& /*data*/)
 {
-    if (!_interactable) {
+    // Hit testing already keeps pointers off a button that is still moving, but a press can
+    // also arrive from code or a pointer captured earlier: the button itself has the last word.
+    if (!_interactable || State() != TransitionState::ShowFinish) {
         return;
     }
     OnPressed();

@@ -37,7 +37,8 @@ public:
     void SetInteractable(bool value) { _interactable = value; }
     void PlayPressedAnimation();
 
-    // A press as the pointer dispatcher delivers it (tests and tools call it directly).
+    // A press as the pointer dispatcher delivers it (tests and tools call it directly). Taken
+    // only while the button is interactable and fully shown.
     void Click(const engine::PointerData& data);
 
 protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ protected:
         loop.Step(0.01f);
         return button;
     }
+    // Buttons take presses only once fully shown; one without parts gets there at once.
+    template <class T>
+    T& MakeShown(const std::string& name)
+    {
+        T& button = Make<T>(name);
+        button.Show(0);
+        EXPECT_EQ(button.State(), S::ShowFinish);
+        return button;
+    }
     // The clip of the last effect played, or null.
     const engine::AudioClip* LastSound() const
     {
@@ -104,9 +114,32 @@ TEST_F(ButtonTest, TakesHitsOnlyWhileFullyShown)
     EXPECT_FALSE(button.raycastable->raycastTarget);
 }
 
-TEST_F(ButtonTest, APressSoundsBouncesAndTellsOnce)
+// A press that reaches the button some other way than a pointer hit (code, a pointer captured
+// before the hide began) is refused too, in every state but fully shown.
+TEST_F(ButtonTest, TakesPressesOnlyWhileFullyShown)
 {
     auto& button = Make<UIButton>("Play");
+    auto& part = scene.CreateNode("Part", &button.GetNode()).Add<test::TransitionProbe>("part", log);
+    button.transitionables.push_back(&part);
+    int pressed = 0;
+    button.Pressed.Subscribe([&] { ++pressed; });
+    const std::pair<std::function<void()>, int> steps[] = {
+        {[] {}, 0},                              // never shown
+        {[&] { button.Show(0); }, 0},            // showing
+        {[&] { part.FinishTransition(); }, 1},   // shown
+        {[&] { button.Hide(0); }, 1},            // hiding
+        {[&] { part.FinishTransition(); }, 1},   // hidden
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        button.Click({});
+        EXPECT_EQ(pressed, expected) << "in state " << static_cast<int>(button.State());
+    }
+}
+
+TEST_F(ButtonTest, APressSoundsBouncesAndTellsOnce)
+{
+    auto& button = MakeShown<UIButton>("Play");
     int pressed = 0;
     button.Pressed.Subscribe([&] { ++pressed; });
     button.Click({});
@@ -127,7 +160,7 @@ TEST_F(ButtonTest, APressSoundsBouncesAndTellsOnce)
 
 TEST_F(ButtonTest, ANonInteractableButtonIgnoresPresses)
 {
-    auto& button = Make<UIButton>("Play");
+    auto& button = MakeShown<UIButton>("Play");
     button.SetInteractable(false);
     int pressed = 0;
     button.Pressed.Subscribe([&] { ++pressed; });
@@ -149,6 +182,7 @@ TEST_F(ButtonTest, AToggleFlipsOnceWithItsOwnSound)
     toggle.enabledMaterial = on;
     toggle.disabledMaterial = off;
     loop.Step(0.01f);
+    toggle.Show(0);
     EXPECT_EQ(renderer.SharedMaterial(), off);
 
     std::vector<bool> values;
