@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +159,56 @@ TEST_F(PrefsFolder, DamagedFilesAreSetAsideNeverOverwritten)
         EXPECT_EQ(Read(aside[0]), c.text) << c.name;
         EXPECT_EQ(PreferenceStore(file).GetInt("fresh", 0), 1) << c.name;
     }
+}
+
+// Something that is not a file where the preference file belongs: the start must not hang on it
+// (a pipe blocks a plain open until someone writes), and saving must not replace it.
+TEST_F(PrefsFolder, APathThatIsNoRegularFileIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "keep"); }},
+        {"link to a named pipe", [this](const fs::path& p) {
+             ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+             fs::create_symlink(folder / "pipe", p);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(file);
+        const auto type = fs::symlink_status(file).type();
+        // A hang here is the fault under test: end the run loudly instead of waiting forever.
+        ::alarm(20);
+        log::Capture capture;
+        PreferenceStore store(file);
+        store.SetInt("x", 1);
+        EXPECT_FALSE(store.Save()) << c.name;
+        ::alarm(0);
+        EXPECT_EQ(capture.Lines().size(), 1u) << c.name;
+        EXPECT_EQ(store.GetInt("x", 0), 1) << "values stay in memory: " << c.name;
+        EXPECT_EQ(fs::symlink_status(file).type(), type) << c.name;
+        EXPECT_TRUE(Aside().empty()) << c.name;
+        if (type == fs::file_type::directory) {
+            EXPECT_TRUE(fs::exists(file / "keep")) << "the folder's content is untouched";
+        }
+    }
+}
+
+TEST_F(PrefsFolder, LeftoversUnderTheTemporaryNameDoNotBlockASave)
+{
+    ::alarm(20);
+    ASSERT_EQ(::mkfifo((folder / "prefs.tmp").c_str(), 0600), 0);
+    PreferenceStore store(file);
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Save());
+    ::alarm(0);
+    EXPECT_EQ(PreferenceStore(file).GetInt("x", 0), 1);
+    EXPECT_FALSE(fs::exists(folder / "prefs.tmp"));
 }
 
 TEST_F(PrefsFolder, RefusedWriteKeepsValuesAndSaysSo)

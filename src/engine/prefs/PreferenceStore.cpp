@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,6 +152,24 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
+bool ReadAll(int fd, std::string& out)
+{
+    std::array<char, 16384> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n == 0) {
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        out.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace
 
 std::filesystem::path PreferenceStore::DefaultFolder()
@@ -270,21 +289,33 @@ std::optional<std::map<std::string, PreferenceStore::Value, std::less<>>> Prefer
 
 void PreferenceStore::Load()
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(_file, ec)) {
+    // Non-blocking, so that a named pipe at the path cannot hold the start; the type check on
+    // the opened file (not on the path, which may change under us) then refuses it.
+    const int fd = ::open(_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            MoveAside("it cannot be read: " + ErrnoText());
+        }
         return;
     }
-    std::ifstream in(_file, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        _writeBlocked = true;
+        log::Error("Preferences file " + _file.string() +
+                   " is not a regular file; starting with defaults and saving nothing over it");
+        return;
     }
-    if (!in || in.bad()) {
-        MoveAside("it cannot be read");
+    std::string text;
+    const bool read = ReadAll(fd, text);
+    const std::string readError = read ? std::string() : ErrnoText();
+    ::close(fd);
+    if (!read) {
+        MoveAside("it cannot be read: " + readError);
         return;
     }
     std::string error;
-    auto values = Parse(text.str(), error);
+    auto values = Parse(text, error);
     if (!values) {
         MoveAside(error);
         return;
@@ -356,8 +387,7 @@ bool PreferenceStore::Save()
         return true;
     }
     if (_writeBlocked) {
-        log::Error("Preferences not saved: " + _file.string() + " is damaged and still in place");
-        return false;
+        return false;  // the load said why, once
     }
     const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
     std::error_code ec;
@@ -366,7 +396,10 @@ bool PreferenceStore::Save()
     temp += ".tmp";
 
     const std::string text = Serialize(_values);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file every time: whatever a crash or someone else left under the temporary name
+    // (a pipe would block the open) is dropped rather than written through.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::Error("Preferences not saved: cannot create " + temp.string() + " (" + ErrnoText() + ")");
         return false;

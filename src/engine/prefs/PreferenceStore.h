@@ -17,7 +17,8 @@ namespace tuko::engine {
 // half-read. Saving writes a temporary file, syncs it, renames it over the old one and syncs the
 // folder: after a crash the file is either the previous save or the new one, whole. A file that
 // cannot be read is moved aside (prefs.corrupt-<time>) and the store starts empty; the player's
-// only copy is never overwritten.
+// only copy is never overwritten. When it cannot be moved, or the path is no regular file at all
+// (a folder, a pipe), the store says so once and keeps its values in memory only.
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -56,7 +57,8 @@ public:
     std::size_t Count() const { return _values.size(); }
 
     // Writes the file if anything changed since the last save. False (with one log line) when
-    // the disk refused; the values stay in memory and the next save tries again.
+    // the disk refused; the values stay in memory and the next save tries again. Always false,
+    // and quiet, when the load found the path unusable.
     bool Save();
 
     // The file's text for a set of values, and its reading; exposed for tools and tests.
