@@ -140,7 +140,7 @@ TEST_F(PrefsFolder, DamagedFilesAreSetAsideNeverOverwritten)
         {"flipped byte", flipped},
         {"empty", ""},
         {"garbage", "\x01\x02 not a preference file\n"},
-        {"newer format", "TUKO-PREFS 9\nend 0 00000000\n"},
+        {"newer format", PreferenceStore::Seal("TUKO-PREFS 9\n")},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder);

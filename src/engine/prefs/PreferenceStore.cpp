@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -204,9 +205,15 @@ std::string PreferenceStore::Serialize(const std::map<std::string, Value, std::l
         }
         body += '\n';
     }
+    return Seal(body);
+}
+
+std::string PreferenceStore::Seal(std::string_view body)
+{
+    const auto lines = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
     char tail[64];
-    std::snprintf(tail, sizeof tail, "end %zu %08x\n", values.size(), Crc32(body));
-    return body + tail;
+    std::snprintf(tail, sizeof tail, "end %zu %08x\n", lines > 0 ? lines - 1 : 0, Crc32(body));
+    return std::string(body) + tail;
 }
 
 std::optional<std::map<std::string, PreferenceStore::Value, std::less<>>> PreferenceStore::Parse(std::string_view text,

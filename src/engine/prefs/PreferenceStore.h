@@ -63,6 +63,8 @@ public:
 
     // The file's text for a set of values, and its reading; exposed for tools and tests.
     static std::string Serialize(const std::map<std::string, Value, std::less<>>& values);
+    // The body (format line and entry lines, each ending in a newline) with its closing line.
+    static std::string Seal(std::string_view body);
     // Empty result with an error text when the text is not a whole, intact store.
     static std::optional<std::map<std::string, Value, std::less<>>> Parse(std::string_view text, std::string& error);
 
