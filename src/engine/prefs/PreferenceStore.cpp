@@ -406,7 +406,7 @@ bool PreferenceStore::Save()
     // A fresh file every time: whatever a crash or someone else left under the temporary name
     // (a pipe would block the open) is dropped rather than written through.
     ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         log::Error("Preferences not saved: cannot create " + temp.string() + " (" + ErrnoText() + ")");
         return false;
