@@ -218,12 +218,29 @@ TEST(GameConfig, TryReadsOfAKeyStoredWithAnotherType)
         {"text \"1\"", [] { GameConfig::SetString("Key", "1"); }},
     };
     // Each read starts from a value it must overwrite and reports "found:value".
+    const auto report = [](bool found, const std::string& value) { return std::to_string(found) + ":" + value; };
     using Read = std::function<std::string()>;
     const std::pair<const char*, Read> reads[] = {
-        {"int", [] { std::int32_t v = 7; const bool f = GameConfig::TryGetInt("Key", v); return std::to_string(f) + ":" + std::to_string(v); }},
-        {"float", [] { float v = 7.0f; const bool f = GameConfig::TryGetFloat("Key", v); return std::to_string(f) + ":" + std::to_string(static_cast<int>(v)); }},
-        {"text", [] { std::string v = "junk"; const bool f = GameConfig::TryGetString("Key", v); return std::to_string(f) + ":" + v; }},
-        {"bool", [] { bool v = true; const bool f = GameConfig::TryGetBool("Key", v); return std::to_string(f) + ":" + std::to_string(v); }},
+        {"int", [&] {
+             std::int32_t v = 7;
+             const bool found = GameConfig::TryGetInt("Key", v);
+             return report(found, std::to_string(v));
+         }},
+        {"float", [&] {
+             float v = 7.0f;
+             const bool found = GameConfig::TryGetFloat("Key", v);
+             return report(found, std::to_string(static_cast<int>(v)));
+         }},
+        {"text", [&] {
+             std::string v = "junk";
+             const bool found = GameConfig::TryGetString("Key", v);
+             return report(found, v);
+         }},
+        {"bool", [&] {
+             bool v = true;
+             const bool found = GameConfig::TryGetBool("Key", v);
+             return report(found, std::to_string(v));
+         }},
     };
     const char* expected[3][4] = {
         {"1:1", "1:0", "1:", "1:1"},
@@ -240,8 +257,9 @@ TEST(GameConfig, TryReadsOfAKeyStoredWithAnotherType)
         }
     }
     store.DeleteAll();
-    for (const auto& [name, read] : reads) {
-        EXPECT_EQ(read().substr(0, 2), "0:") << "missing key read as " << name;
+    const char* missing[4] = {"0:0", "0:0", "0:", "0:0"};
+    for (std::size_t r = 0; r < std::size(reads); ++r) {
+        EXPECT_EQ(reads[r].second(), missing[r]) << "missing key read as " << reads[r].first;
     }
     GameConfig::UseInMemory();
 }
