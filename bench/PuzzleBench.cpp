@@ -120,6 +120,19 @@ BENCHMARK_CAPTURE(BM_Generate, small, &SmallLevel)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(BM_Generate, medium, &MediumLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Generate, large, &LargeLevel)->Unit(benchmark::kMicrosecond);
 
+// Two catalogue levels as authored: the one with the most tiles, and the one whose routes take
+// the most search steps.
+LevelParameters CatalogueMostTiles()
+{
+    return Level("crag-01", 7, 8, "000131100014111100011111111111111114111111211111111011021111111011131100", 3, 2, 1);
+}
+LevelParameters CatalogueMostSteps()
+{
+    return Level("hollow-09", 7, 7, "0014231001111111111111111111111011111111311101100011121000114100", 3, 2, 0);
+}
+BENCHMARK_CAPTURE(BM_Generate, catalogue_most_tiles, &CatalogueMostTiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Generate, catalogue_most_steps, &CatalogueMostSteps)->Unit(benchmark::kMicrosecond);
+
 void BM_CheckSolvedAndHint(benchmark::State& state)
 {
     Harness h;
@@ -134,5 +147,21 @@ void BM_CheckSolvedAndHint(benchmark::State& state)
     state.counters["tiles"] = static_cast<double>(h.gc.GetTileMap().Count());
 }
 BENCHMARK(BM_CheckSolvedAndHint)->Unit(benchmark::kNanosecond);
+
+// One player move as the rules see it: a swap (with its solved check and event) and back.
+void BM_SwapTiles(benchmark::State& state)
+{
+    Harness h;
+    h.Build(SixtyTileLevel());
+    Tile* a = nullptr;
+    Tile* b = nullptr;
+    h.gc.TryGetHintTiles(a, b);
+    for (auto _ : state) {
+        h.gc.SwapTiles(a, b, true);
+        h.gc.SwapTiles(a, b, true);
+    }
+    state.SetItemsProcessed(2 * static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_SwapTiles)->Unit(benchmark::kNanosecond);
 
 }  // namespace
