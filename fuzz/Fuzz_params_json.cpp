@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/JsonReader.h"
+#include "JsonReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

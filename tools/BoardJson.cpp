@@ -6,7 +6,7 @@
 #include "foundation/HexCoordinates.h"
 #include "foundation/RandomSource.h"
 #include "foundation/Utf8.h"
-#include "puzzle/GameController.h"
+#include "puzzle/Puzzle.h"
 
 namespace tuko::tools {
 
@@ -57,15 +57,15 @@ std::string JsonString(std::string_view text)
     return out + "\"";
 }
 
-std::string BoardJson(GameController& gc)
+std::string BoardJson(Puzzle& board)
 {
-    const LevelParameters& p = gc.Parameters();
+    const LevelParameters& p = board.Parameters();
     std::string out = "{";
     out += "\"seed\":" + JsonString(p.Seed);
     out += ",\"seedHash\":" + std::to_string(StringSeedHash(std::string_view(p.Seed)));
 
     out += ",\"constraints\":[";
-    const auto& constraints = gc.PathConstraints();
+    const auto& constraints = board.PathConstraints();
     for (std::size_t i = 0; i < constraints.size(); ++i) {
         const HexPathConstraint& c = constraints[i];
         out += std::string(i ? "," : "") + "{\"start\":" + Cell(c.Start) + ",\"goal\":" + Cell(c.Goal) +
@@ -74,10 +74,10 @@ std::string BoardJson(GameController& gc)
     out += "]";
 
     out += ",\"removed\":" +
-           CellList(std::vector<HexCoordinates>(gc.RemovedTileCoordinates().begin(), gc.RemovedTileCoordinates().end()));
+           CellList(std::vector<HexCoordinates>(board.RemovedTileCoordinates().begin(), board.RemovedTileCoordinates().end()));
     std::vector<HexCoordinates> hidden;
-    for (const HexCoordinates& c : gc.InitialTileCoordinates()) {
-        if (!gc.GetTileMap().Contains(c)) {
+    for (const HexCoordinates& c : board.InitialTileCoordinates()) {
+        if (!board.GetTileMap().Contains(c)) {
             hidden.push_back(c);
         }
     }
@@ -85,8 +85,8 @@ std::string BoardJson(GameController& gc)
 
     out += ",\"solution\":[";
     bool first = true;
-    for (const auto& [cell, tile] : gc.GetTileMap()) {
-        if (const std::int32_t* h = gc.RequiredValuesByTile().Find(cell)) {
+    for (const auto& [cell, tile] : board.GetTileMap()) {
+        if (const std::int32_t* h = board.RequiredValuesByTile().Find(cell)) {
             out += std::string(first ? "" : ",") + "{\"cell\":" + Cell(cell) + ",\"hash\":" + std::to_string(*h) + "}";
             first = false;
         }
@@ -95,7 +95,7 @@ std::string BoardJson(GameController& gc)
 
     out += ",\"tiles\":[";
     first = true;
-    for (const auto& [cell, tile] : gc.GetTileMap()) {
+    for (const auto& [cell, tile] : board.GetTileMap()) {
         out += std::string(first ? "" : ",") + "{\"cell\":" + Cell(cell) + ",\"index\":" + std::to_string(tile->Index()) +
                ",\"sides\":[";
         for (int d = 0; d < 6; ++d) {
@@ -107,11 +107,11 @@ std::string BoardJson(GameController& gc)
     }
     out += "]";
 
-    out += std::string(",\"solved\":") + (gc.CheckSolved() ? "true" : "false");
+    out += std::string(",\"solved\":") + (board.CheckSolved() ? "true" : "false");
     Tile* a = nullptr;
     Tile* b = nullptr;
     out += ",\"hint\":";
-    out += gc.TryGetHintTiles(a, b) ? "[" + Cell(a->Coordinates) + "," + Cell(b->Coordinates) + "]" : "null";
+    out += board.TryGetHintTiles(a, b) ? "[" + Cell(a->Coordinates) + "," + Cell(b->Coordinates) + "]" : "null";
     return out + "}";
 }
 

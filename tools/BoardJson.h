@@ -4,7 +4,7 @@
 #include <string_view>
 
 namespace tuko {
-class GameController;
+class Puzzle;
 }
 
 namespace tuko::tools {
@@ -14,6 +14,6 @@ std::string JsonString(std::string_view text);
 
 // The generated board as one JSON object (seed, constraints, removed and hidden cells,
 // solution, tiles in map order, solved state and hint pair).
-std::string BoardJson(GameController& controller);
+std::string BoardJson(Puzzle& board);
 
 }  // namespace tuko::tools

@@ -13,10 +13,8 @@
 #include <sstream>
 
 #include "BoardJson.h"
+#include "GenerateBoard.h"
 #include "content/data/CatalogueLoader.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/scene/Scene.h"
-#include "puzzle/GameController.h"
 
 namespace tuko::tools {
 
@@ -131,45 +129,28 @@ std::vector<CatalogueLevel> AllLevels(const GameCatalogue& catalogue)
     return levels;
 }
 
-// A board built by the game's own controller, with the search on this thread.
+// A board built as the game builds it, timed, with the search steps it took.
 struct Generation {
-    engine::FrameLoop loop{1};
-    engine::Scene scene{loop};
-    GameController& gc = scene.CreateNode("GameController").Add<GameController>();
     SearchStepBudget budget;
-    bool ready = false;
+    std::optional<Puzzle> board;
     double milliseconds = 0.0;
 
-    explicit Generation(std::uint64_t maxSteps) : budget(maxSteps)
-    {
-        gc.SetSearchOnWorker(false);
-        gc.SetSearchStepBudget(&budget);
-    }
+    explicit Generation(std::uint64_t maxSteps) : budget(maxSteps) {}
 
     bool Run(const LevelParameters& parameters, bool shuffle)
     {
         const auto begin = std::chrono::steady_clock::now();
-        if (shuffle) {
-            gc.Prepare(parameters, [this] { ready = true; }, true);
-        } else {
-            gc.CreateBoard(parameters, [this] {
-                gc.CheckSolved();
-                ready = true;
-            });
-        }
-        while (!ready && !gc.StepLimitReached() && gc.IsPreparing()) {
-            loop.Step(1.0f / 60.0f);
-        }
+        board = GenerateBoard(parameters, shuffle, &budget);
         milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-        return ready;
+        return board.has_value();
     }
 };
 
-std::vector<std::pair<std::int32_t, std::int32_t>> Arrangement(const GameController& gc, bool* fixedTileMoved)
+std::vector<std::pair<std::int32_t, std::int32_t>> Arrangement(const Puzzle& board, bool* fixedTileMoved)
 {
     std::vector<std::pair<std::int32_t, std::int32_t>> cells;
-    const auto& required = gc.RequiredValuesByTile();
-    for (const auto& [cell, tile] : gc.GetTileMap()) {
+    const auto& required = board.RequiredValuesByTile();
+    for (const auto& [cell, tile] : board.GetTileMap()) {
         const std::int32_t wanted = required.GetOr(cell, 0);
         if (tile->IsSelectable()) {
             cells.emplace_back(tile->Hash(), wanted);
@@ -267,7 +248,7 @@ int GenerateLevel(const Flags& flags, std::ostream& out, std::ostream& err)
         out << "{\"error\":\"step limit\"}\n";
         return kExitStepLimit;
     }
-    out << BoardJson(generation.gc) << '\n';
+    out << BoardJson(*generation.board) << '\n';
     return out ? kExitOk : kExitFailure;
 }
 
@@ -421,9 +402,9 @@ LevelCheck CheckLevel(const LevelParameters& parameters, const CheckLimits& limi
         check.failures.push_back("does not route within " + std::to_string(limits.maxSteps) + " search steps");
         return check;
     }
-    GameController& gc = generation.gc;
-    check.waterways = static_cast<int>(gc.PathConstraints().size());
-    for (const auto& [cell, tile] : gc.GetTileMap()) {
+    Puzzle& board = *generation.board;
+    check.waterways = static_cast<int>(board.PathConstraints().size());
+    for (const auto& [cell, tile] : board.GetTileMap()) {
         check.lockedTiles += tile->IsLocked ? 1 : 0;
     }
     if (limits.maxMilliseconds > 0.0 && check.milliseconds >= limits.maxMilliseconds) {
@@ -431,11 +412,11 @@ LevelCheck CheckLevel(const LevelParameters& parameters, const CheckLimits& limi
         text << "generation took " << std::fixed << std::setprecision(1) << check.milliseconds << " ms";
         check.failures.push_back(text.str());
     }
-    if (gc.CheckSolved()) {
+    if (board.CheckSolved()) {
         check.failures.push_back("the scrambled start is already solved");
     }
     bool fixedTileMoved = false;
-    check.swapsNeeded = MinimumSwaps(Arrangement(gc, &fixedTileMoved));
+    check.swapsNeeded = MinimumSwaps(Arrangement(board, &fixedTileMoved));
     if (fixedTileMoved) {
         check.failures.push_back("a locked tile or end piece is out of place");
     }
@@ -445,7 +426,7 @@ LevelCheck CheckLevel(const LevelParameters& parameters, const CheckLimits& limi
     }
     Tile* first = nullptr;
     Tile* second = nullptr;
-    if (!gc.TryGetHintTiles(first, second)) {
+    if (!board.TryGetHintTiles(first, second)) {
         check.failures.push_back("no hint at the start");
         return check;
     }
@@ -455,25 +436,25 @@ LevelCheck CheckLevel(const LevelParameters& parameters, const CheckLimits& limi
 
     // The lesson: a hinted swap (which locks the tile it puts in place), two locked tiles to
     // point at, then a second hinted swap that solves the board.
-    gc.SwapTiles(first, second, true);
+    PlaySwap(board, first, second);
     first->IsLocked = true;
     int locked = 0;
-    for (const auto& [cell, tile] : gc.GetTileMap()) {
+    for (const auto& [cell, tile] : board.GetTileMap()) {
         locked += tile->IsLocked ? 1 : 0;
     }
     if (locked < 2) {
         check.failures.push_back("tutorial: only " + std::to_string(locked) + " locked tile after the first hint");
     }
-    if (gc.IsSolved()) {
+    if (board.IsSolved()) {
         check.failures.push_back("tutorial: solved by the first hinted swap");
         return check;
     }
-    if (!gc.TryGetHintTiles(first, second)) {
+    if (!board.TryGetHintTiles(first, second)) {
         check.failures.push_back("tutorial: no hint after the first hinted swap");
         return check;
     }
-    gc.SwapTiles(first, second, true);
-    if (!gc.IsSolved()) {
+    PlaySwap(board, first, second);
+    if (!board.IsSolved()) {
         check.failures.push_back("tutorial: not solved after the second hinted swap");
     }
     return check;

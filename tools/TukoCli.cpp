@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "BoardJson.h"
+#include "GenerateBoard.h"
 #include "JsonReader.h"
 #include "LevelCommands.h"
 #include "PrefsCommand.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/scene/Scene.h"
-#include "puzzle/GameController.h"
 #include "puzzle/LevelParametersCheck.h"
 
 namespace {
@@ -332,35 +330,16 @@ tuko::LevelParameters Validate(const Options& o)
 int Generate(const Options& o)
 {
     const tuko::LevelParameters p = Validate(o);
-
-    tuko::engine::FrameLoop loop(1);
-    tuko::engine::Scene scene(loop);
-    auto& gc = scene.CreateNode("GameController").Add<tuko::GameController>();
-    // No frames need to keep coming here: each route search runs on this thread.
-    gc.SetSearchOnWorker(false);
     std::optional<tuko::SearchStepBudget> budget;
     if (o.maxSteps) {
         budget.emplace(*o.maxSteps);
-        gc.SetSearchStepBudget(&*budget);
     }
-
-    bool ready = false;
-    if (o.shuffle) {
-        gc.Prepare(p, [&ready] { ready = true; }, true);
-    } else {
-        gc.CreateBoard(p, [&ready, &gc] {
-            gc.CheckSolved();
-            ready = true;
-        });
-    }
-    while (!ready && !gc.StepLimitReached() && gc.IsPreparing()) {
-        loop.Step(1.0f / 60.0f);
-    }
-    if (!ready) {
+    std::optional<tuko::Puzzle> board = tuko::tools::GenerateBoard(p, o.shuffle, budget ? &*budget : nullptr);
+    if (!board) {
         std::cout << "{\"error\":\"step limit\"}\n";
         return kExitStepLimit;
     }
-    std::cout << tuko::tools::BoardJson(gc) << '\n';
+    std::cout << tuko::tools::BoardJson(*board) << '\n';
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailure;
 }
