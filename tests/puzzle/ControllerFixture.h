@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/scene/Scene.h"
+#include "puzzle/BoardGenerator.h"
 #include "puzzle/GameController.h"
 #include "puzzle/ILevelProgress.h"
 #include "puzzle/LevelData.h"
@@ -38,6 +41,25 @@ inline LevelParameters MediumLevel(std::string seed = "medium", int locked = 2, 
                       "11131"
                       "41112",
                       3, 1, locked, hidden);
+}
+
+// The board as text: cell, tile index and sides, lock and end mark, in map order.
+inline std::string Describe(const TileMap& map)
+{
+    std::string out;
+    for (const auto& [cell, tile] : map) {
+        out += cell.ToString() + ":" + std::to_string(tile->Index()) + ":" + std::to_string(tile->Hash()) +
+               (tile->IsLocked ? "L" : "") + (tile->GoalValue ? "G" + std::to_string(tile->GoalValue) : "") + " ";
+    }
+    return out;
+}
+
+// A level's board, generated on this thread and not scrambled.
+inline Puzzle Generate(const LevelParameters& p)
+{
+    BoardGenerator generator(p);
+    EXPECT_EQ(generator.Run(), BoardGenerator::Status::Done);
+    return generator.TakeBoard();
 }
 
 // Records what the controller reports to the progress owner.
@@ -80,16 +102,7 @@ struct ControllerHarness {
         return done();
     }
 
-    // The board as text: cell, tile index and sides, lock and end mark, in map order.
-    std::string Describe() const
-    {
-        std::string out;
-        for (const auto& [cell, tile] : gc.GetTileMap()) {
-            out += cell.ToString() + ":" + std::to_string(tile->Index()) + ":" + std::to_string(tile->Hash()) +
-                   (tile->IsLocked ? "L" : "") + (tile->GoalValue ? "G" + std::to_string(tile->GoalValue) : "") + " ";
-        }
-        return out;
-    }
+    std::string Describe() const { return testing::Describe(gc.GetTileMap()); }
 
     engine::FrameLoop loop;
     engine::Scene scene{loop};
