@@ -7,13 +7,13 @@
 namespace tuko {
 
 BoardGenerator::BoardGenerator(const LevelParameters& parameters, engine::ThreadPool* pool, SearchStepBudget* budget)
-    : _pool(pool), _budget(budget)
+    : _board(parameters), _pool(pool), _budget(budget)
 {
     Puzzle& b = _board;
-    b._parameters = parameters;
     const BoardLayout layout(parameters);
     layout.GetCoordinates(b._initialTileCoordinates);
     b._tiles.reserve(b._initialTileCoordinates.size());
+    b._tileMap.Reserve(b._initialTileCoordinates.size());
     for (std::size_t i = 0; i < b._initialTileCoordinates.size(); ++i) {
         const HexCoordinates cell = b._initialTileCoordinates[i];
         if (b._tileMap.Contains(cell)) {
@@ -23,7 +23,6 @@ BoardGenerator::BoardGenerator(const LevelParameters& parameters, engine::Thread
         b._tileMap.Set(cell, b._tiles.back().get());
     }
     layout.GetPathConstraints(b._pathConstraints);
-    b._rng = RandomSource(StringSeedHash(parameters.Seed));
 
     // Surplus waterways go with the level's first draws; the survivors keep their order.
     while (static_cast<std::int32_t>(b._pathConstraints.size()) > parameters.PathCount) {
@@ -82,6 +81,7 @@ BoardGenerator::Status BoardGenerator::Step()
             // The routes are in: the board stands solved, which is the pattern to restore.
             _board._tileMap = _workMap;
             _workMap.Clear();
+            _board._removedTileCoordinates.reserve(_candidates.size());
             _board._removedTileCoordinates.insert(_candidates.begin(), _candidates.end());
             RecordSolution();
             LockTiles();
@@ -194,6 +194,7 @@ bool BoardGenerator::TakeRoute()
 void BoardGenerator::RecordSolution()
 {
     _board._requiredValuesByTile.Clear();
+    _board._requiredValuesByTile.Reserve(_board._tileMap.Count());
     for (const auto& [cell, tile] : _board._tileMap) {
         if (tile->Hash() >= 1) {
             _board._requiredValuesByTile.Set(cell, tile->Hash());
@@ -230,6 +231,7 @@ void BoardGenerator::SortForHints()
 {
     std::vector<Tile*>& sorted = _board._sortedTiles;
     sorted.clear();
+    sorted.reserve(_board._tileMap.Count());
     for (const auto& [cell, tile] : _board._tileMap) {
         if (tile->IsSelectable()) {
             sorted.push_back(tile);

@@ -28,6 +28,19 @@ public:
         _slots.clear();
     }
 
+    // Room for count cells without growing.
+    void Reserve(std::size_t count)
+    {
+        _entries.reserve(count);
+        std::size_t capacity = 16;
+        while (capacity < count * 2) {
+            capacity *= 2;
+        }
+        if (_slots.size() < capacity) {
+            Rehash(capacity);
+        }
+    }
+
     // Inserts at the end, or replaces the value in place when the cell is present.
     void Set(HexCoordinates key, V value)
     {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -81,6 +82,12 @@ public:
 
 private:
     friend class BoardGenerator;
+
+    // An empty board for these parameters, its generator seeded with the seed text's hash.
+    explicit Puzzle(const LevelParameters& parameters)
+        : _parameters(parameters), _rng(StringSeedHash(std::string_view(parameters.Seed)))
+    {
+    }
 
     LevelParameters _parameters;
     // Also drives every later shuffle of this board.
