@@ -1,5 +1,5 @@
 // tuko-cli: generates a level's board from its parameters and prints it as JSON.
-// It runs the rules on an in-memory preference store and never touches the player's data.
+// It runs the rules without a scene or frames and never touches the player's data.
 
 #include <algorithm>
 #include <charconv>

@@ -22,7 +22,7 @@ void GameController::OnCreate()
 }
 
 // Play time is real time: slow motion does not stretch it.
-void GameController::OnUpdate(float /*deltaTime*/) { _timer.Advance(Loop().GetClock().UnscaledDeltaTime()); }
+void GameController::OnUpdate(float /*deltaTime*/) { _playTimer.Advance(Loop().GetClock().UnscaledDeltaTime()); }
 
 // No search thread outlives the game.
 void GameController::OnQuit() { CancelPrepare(); }
@@ -38,7 +38,7 @@ void GameController::SwapTiles(Tile* firstTile, Tile* secondTile, bool userIniti
     const bool solved = _puzzle.Swap(firstTile, secondTile);
     TileSwap.Raise(firstTile, secondTile, userInitiated);
     if (solved) {
-        _timer.Halt();
+        _playTimer.Halt();
         _puzzle.MarkSolved();
         if (ILevelProgress* progress = ILevelProgress::Current()) {
             progress->SetLevelCompleted(_puzzle.Parameters().LevelId);
@@ -71,7 +71,7 @@ void GameController::Prepare(const LevelParameters& parameters, std::function<vo
 
 void GameController::CreateBoard(const LevelParameters& parameters, std::function<void()> callback)
 {
-    _timer.Reset();
+    _playTimer.Reset();
     StartBuild(parameters, [this, callback = std::move(callback)](Puzzle& board) {
         _puzzle = std::move(board);
         if (callback) {
@@ -105,7 +105,7 @@ void GameController::StartBuild(const LevelParameters& parameters, std::function
 
 engine::Sequence GameController::BuildBoard(std::function<void(Puzzle&)> finished, std::function<void()> aborted)
 {
-    BoardGenerator::Status status = BoardGenerator::Status::Searching;
+    BoardGenerator::Status status;
     while ((status = _generator->Step()) == BoardGenerator::Status::Searching) {
         co_await engine::NextFrame();
     }
@@ -158,21 +158,21 @@ void GameController::PrepareSaved(std::function<void(bool)> onPrepareResult)
     }
     // The tiles can only be checked against the generated board; until they fit, the board in
     // play and its clock stay as they were, so a bad saved game changes nothing.
-    const PlayTimer previousTimer = _timer;
-    _timer.Reset();
+    const PlayTimer previousTimer = _playTimer;
+    _playTimer.Reset();
     StartBuild(level->GetParameters(), [this, saved = std::move(saved), previousTimer, report](Puzzle& board) {
         if (!saved.ApplyTo(board)) {
-            _timer = previousTimer;
+            _playTimer = previousTimer;
             report(false);
             return;
         }
         _puzzle = std::move(board);
-        _timer.Restore(saved.Seconds);
+        _playTimer.Restore(saved.Seconds);
         _isContinuing = true;
         CheckSolved();
         report(true);
     }, [this, previousTimer, report] {
-        _timer = previousTimer;
+        _playTimer = previousTimer;
         report(false);
     });
 }

@@ -44,11 +44,11 @@ public:
     bool TryGetHintTiles(Tile*& firstTile, Tile*& secondTile) const { return _puzzle.TryGetHintTiles(firstTile, secondTile); }
 
     // --- timer ---
-    void StartTimer() { _timer.Start(_puzzle.IsSolved()); }
-    void StopTimer() { _timer.Stop(); }
-    std::int32_t Seconds() const { return _timer.Seconds(); }
-    float Timer() const { return _timer.Timer(); }
-    bool IsTimerRunning() const { return _timer.IsRunning(); }
+    void StartTimer() { _playTimer.Start(_puzzle.IsSolved()); }
+    void StopTimer() { _playTimer.Stop(); }
+    std::int32_t Seconds() const { return _playTimer.Seconds(); }
+    float Timer() const { return _playTimer.Timer(); }
+    bool IsTimerRunning() const { return _playTimer.IsRunning(); }
 
     // --- board building ---
     // The board in play stays until the new one is complete; a new build abandons an unfinished one.
@@ -102,7 +102,7 @@ private:
     void StopBuild();
 
     Puzzle _puzzle;
-    PlayTimer _timer;
+    PlayTimer _playTimer;
     bool _isContinuing = false;
 
     engine::SequenceHandle _prepareSequence;
