@@ -9,6 +9,7 @@
 
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
+#include "board/ThemeLibrary.h"
 #include "content/data/CatalogueLoader.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/SdlPlatform.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "foundation/EventScheduler.h"
-#include "progression/themes/ThemeLibrary.h"
 #include "puzzle/GameController.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #include "app/GameScene.h"
 
 #include "board/BoardStage.h"
+#include "board/ThemeLibrary.h"
 #include "content/data/CatalogueData.h"
-#include "content/data/CatalogueWorlds.h"
+#include "content/sounds/SynthesizedAudio.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -14,8 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "foundation/GameConfig.h"
 #include "foundation/SystemManager.h"
+#include "progression/CatalogueWorlds.h"
 #include "progression/LevelManager.h"
-#include "progression/themes/ThemeLibrary.h"
 #include "progression/themes/ThemeManager.h"
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
@@ -82,7 +83,7 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
                    .AddWith<ThemeManager>([](ThemeManager&) {}, themeSettings, &sea, &volume, &transitionVolume);
     _stage->Camera().GetNode().Add<SkyFollowsSea>(_stage->Camera(), sea);
 
-    _audioSettings = std::make_unique<AudioEventPlayerSettings>(AudioEventPlayerSettings::Synthesized());
+    _audioSettings = std::make_unique<AudioEventPlayerSettings>(content::SynthesizedAudioSettings());
     _audio = &scene.CreateNode("Audio Event Player", &managers).AddWith<AudioEventPlayer>([this](AudioEventPlayer& player) {
         player.settings = _audioSettings.get();
     });

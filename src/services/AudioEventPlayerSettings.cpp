@@ -1,6 +1,5 @@
 #include "services/AudioEventPlayerSettings.h"
 
-#include "content/sounds/GameSounds.h"
 #include "engine/core/Log.h"
 
 namespace tuko {
@@ -20,22 +19,6 @@ const engine::AudioClip* AudioEventPlayerSettings::FindClip(std::string_view eve
     // Entries removed after the lookup was built simply play nothing.
     return it == _clipByEventId.end() || it->second >= effectClipEntries.size() ? nullptr
                                                                               : &effectClipEntries[it->second].clip;
-}
-
-}  // namespace tuko
-
-namespace tuko {
-
-AudioEventPlayerSettings AudioEventPlayerSettings::Synthesized()
-{
-    content::GameSounds sounds = content::GameSounds::Synthesize();
-    AudioEventPlayerSettings settings;
-    for (const auto& [eventId, clip] : sounds.EffectEntries()) {
-        settings.effectClipEntries.push_back({std::string(eventId), *clip});
-    }
-    settings.musicClip = std::move(sounds.music);
-    settings.ambientClip = std::move(sounds.ambient);
-    return settings;
 }
 
 }  // namespace tuko

@@ -10,8 +10,8 @@
 
 namespace tuko {
 
-// The clips behind the audio event ids. The settings own their clips; the player's channels
-// point at them, so the settings outlive the player.
+// The clips behind the audio event ids, filled by whoever builds the scene. The settings own
+// their clips; the player's channels point at them, so the settings outlive the player.
 class AudioEventPlayerSettings {
 public:
     struct EffectClipEntry {
@@ -26,9 +26,6 @@ public:
 
     // Nullptr when no entry has that id.
     const engine::AudioClip* FindClip(std::string_view eventId) const;
-
-    // The game's own synthesized sounds for every id, music and ambience included.
-    static AudioEventPlayerSettings Synthesized();
 
 private:
     // Entry indices, not pointers, so that a copy of the settings looks up its own clips.

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "content/data/CatalogueWorlds.h"
+#include "progression/CatalogueWorlds.h"
 #include "progression/LevelManager.h"
 #include "progression/themes/ThemeRewardData.h"
 

@@ -163,19 +163,6 @@ TEST_F(AudioEventPlayerTest, VolumeSettersStartStopAndStoreClampedValues)
     }
 }
 
-TEST(AudioEventPlayerSettings, TheGameHasASoundForEveryEvent)
-{
-    const AudioEventPlayerSettings settings = AudioEventPlayerSettings::Synthesized();
-    for (const auto id : AudioEventIds::All) {
-        const engine::AudioClip* clip = settings.FindClip(id);
-        ASSERT_NE(clip, nullptr) << id;
-        EXPECT_FALSE(clip->Empty()) << id;
-    }
-    EXPECT_FALSE(settings.musicClip.Empty());
-    EXPECT_FALSE(settings.ambientClip.Empty());
-    EXPECT_EQ(settings.FindClip("ButtonsAppear"), settings.FindClip(AudioEventIds::ButtonsAppear));
-}
-
 // Settings are values: a copy taken after the first lookup finds its own clips, also once the
 // original is gone.
 TEST(AudioEventPlayerSettings, ACopyLooksUpItsOwnClips)

@@ -7,6 +7,7 @@
 #include "board/GameTilePath.h"
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
+#include "board/ThemeLibrary.h"
 #include "board/TilePathVariant.h"
 #include "board/TileVariant.h"
 #include "content/data/CatalogueLoader.h"
@@ -16,7 +17,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "progression/themes/ThemeLibrary.h"
 
 namespace tuko {
 namespace {

@@ -12,6 +12,7 @@
 #include "board/GameTilePath.h"
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
+#include "board/ThemeLibrary.h"
 #include "board/TilePathVariant.h"
 #include "board/TileVariant.h"
 #include "content/data/CatalogueLoader.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "progression/themes/ThemeLibrary.h"
 #include "progression/themes/WorldStaticObject.h"
 
 namespace {

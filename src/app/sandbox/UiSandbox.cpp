@@ -8,6 +8,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Sandbox.h"
+#include "content/sounds/SynthesizedAudio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/AlphaGroup.h"
 #include "engine/canvas/Canvas.h"
@@ -265,7 +266,7 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     assets->press = UIButtonSettings({0, -6, 0}, 0.9f, 0.22f, engine::AnimationCurve({{0, 0, 0, 0}, {0.4f, 1, 0, 0}, {1, 0, 0, 0}}));
     assets->sinking = UILayoutGroupSettings(engine::AnimationCurve({{0, 1, 0, -4}, {0.3f, 0, 0, 0}, {0.7f, 0, 0, 0}, {1, 1, 4, 0}}),
                                             -60.0f, 35.0f);
-    assets->sounds = AudioEventPlayerSettings::Synthesized();
+    assets->sounds = content::SynthesizedAudioSettings();
 
     // The services the screens use: texts, sounds.
     Node& services = scene.CreateNode("Services");

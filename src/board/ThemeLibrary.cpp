@@ -1,4 +1,4 @@
-#include "progression/themes/ThemeLibrary.h"
+#include "board/ThemeLibrary.h"
 
 #include "board/GameTileDecoration.h"
 #include "board/GameTilePath.h"

@@ -1,4 +1,4 @@
-#include "content/data/CatalogueWorlds.h"
+#include "progression/CatalogueWorlds.h"
 
 #include <unordered_map>
 

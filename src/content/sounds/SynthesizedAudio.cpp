@@ -1,0 +1,19 @@
+#include "content/sounds/SynthesizedAudio.h"
+
+#include "content/sounds/GameSounds.h"
+
+namespace tuko::content {
+
+AudioEventPlayerSettings SynthesizedAudioSettings()
+{
+    GameSounds sounds = GameSounds::Synthesize();
+    AudioEventPlayerSettings settings;
+    for (const auto& [eventId, clip] : sounds.EffectEntries()) {
+        settings.effectClipEntries.push_back({std::string(eventId), *clip});
+    }
+    settings.musicClip = std::move(sounds.music);
+    settings.ambientClip = std::move(sounds.ambient);
+    return settings;
+}
+
+}  // namespace tuko::content

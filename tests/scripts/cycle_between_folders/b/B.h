@@ -1,0 +1,2 @@
+#include "b/inner/Inner.h"
+#include <vector>

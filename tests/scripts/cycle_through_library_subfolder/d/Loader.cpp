@@ -1,0 +1,1 @@
+#include "d/data/Record.h"
