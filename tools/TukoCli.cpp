@@ -2,12 +2,10 @@
 // It runs the rules without a scene or frames and never touches the player's data.
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,7 +16,7 @@
 #include "JsonReader.h"
 #include "LevelCommands.h"
 #include "PrefsCommand.h"
-#include "puzzle/LevelParametersCheck.h"
+#include "content/data/LevelOptions.h"
 
 namespace {
 
@@ -28,7 +26,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStepLimit = 3;
-constexpr int kMaxSide = 99;  // columns and rows: far beyond any island, small enough to stay quick
 
 const char* kUsage =
     "Usage: tuko-cli generate --seed TEXT --width W --height H --layout TEXT [options]\n"
@@ -62,15 +59,7 @@ struct UsageError {
 };
 
 struct Options {
-    std::optional<std::string> seed;
-    std::optional<std::int64_t> width, height;
-    std::optional<std::string> layout;
-    std::int64_t paths = 3;
-    std::int64_t extra = 0;
-    std::int64_t locked = 0;
-    std::int64_t hidden = 0;
-    std::vector<std::int64_t> offsets{0, 0, 0};
-    bool anyParameterFlag = false;
+    tuko::LevelOptions level;
     std::optional<std::string> paramsJson;
     bool shuffle = true;
     std::optional<std::uint64_t> maxSteps;
@@ -78,35 +67,11 @@ struct Options {
 
 std::int64_t ParseWhole(std::string_view what, std::string_view text)
 {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-    }
     std::int64_t value = 0;
-    const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec == std::errc::invalid_argument || p != digits.data() + digits.size()) {
-        throw UsageError{std::string(what) + ": expected a whole number, got \"" + std::string(text) + "\""};
-    }
-    if (ec == std::errc::result_out_of_range || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        throw UsageError{std::string(what) + ": " + std::string(text) + " is out of range"};
+    if (std::string error; !tuko::ParseWholeNumber(what, text, value, error)) {
+        throw UsageError{error};
     }
     return value;
-}
-
-std::vector<std::int64_t> ParseOffsets(std::string_view what, std::string_view text)
-{
-    std::vector<std::int64_t> values;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        values.push_back(ParseWhole(what, text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    return values;
 }
 
 // --- parameters file ---
@@ -167,27 +132,27 @@ void LoadParamsJson(Options& o)
             if (!s) {
                 throw UsageError{"params-json: \"" + key + "\" must be a text, not " + value.KindName()};
             }
-            (key == "seed" ? o.seed : o.layout) = *s;
+            (key == "seed" ? o.level.seed : o.level.layout) = *s;
         } else if (key == "width") {
-            o.width = JsonWhole(key, value);
+            o.level.width = JsonWhole(key, value);
         } else if (key == "height") {
-            o.height = JsonWhole(key, value);
+            o.level.height = JsonWhole(key, value);
         } else if (key == "paths") {
-            o.paths = JsonWhole(key, value);
+            o.level.paths = JsonWhole(key, value);
         } else if (key == "extra") {
-            o.extra = JsonWhole(key, value);
+            o.level.extra = JsonWhole(key, value);
         } else if (key == "locked") {
-            o.locked = JsonWhole(key, value);
+            o.level.locked = JsonWhole(key, value);
         } else if (key == "hidden") {
-            o.hidden = JsonWhole(key, value);
+            o.level.hidden = JsonWhole(key, value);
         } else if (key == "offsets") {
             const auto* list = std::get_if<JsonValue::Array>(&value.value);
             if (!list) {
                 throw UsageError{std::string("params-json: \"offsets\" must be a list, not ") + value.KindName()};
             }
-            o.offsets.clear();
+            o.level.offsets.clear();
             for (const JsonValue& item : *list) {
-                o.offsets.push_back(JsonWhole("offsets", item));
+                o.level.offsets.push_back(JsonWhole("offsets", item));
             }
         } else if (key == "id" || key == "world" || key == "difficulty") {
             // What `tuko-cli levels` adds to each level: fine to pass back in, not used here.
@@ -203,6 +168,13 @@ Options ParseGenerate(const std::vector<std::string>& args)
 {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string levelError;
+        if (const auto read = o.level.ReadFlag(args, i, levelError); read != tuko::LevelOptions::Read::NotALevelFlag) {
+            if (read == tuko::LevelOptions::Read::Bad) {
+                throw UsageError{levelError};
+            }
+            continue;
+        }
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
         if (const std::size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -223,34 +195,7 @@ Options ParseGenerate(const std::vector<std::string>& args)
                 throw UsageError{flag + " takes no value"};
             }
         };
-        if (flag == "--seed") {
-            o.seed = value();
-            o.anyParameterFlag = true;
-        } else if (flag == "--width") {
-            o.width = ParseWhole(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--height") {
-            o.height = ParseWhole(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--layout") {
-            o.layout = value();
-            o.anyParameterFlag = true;
-        } else if (flag == "--paths") {
-            o.paths = ParseWhole(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--extra") {
-            o.extra = ParseWhole(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--locked") {
-            o.locked = ParseWhole(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--hidden") {
-            o.hidden = ParseWhole(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--offsets") {
-            o.offsets = ParseOffsets(flag, value());
-            o.anyParameterFlag = true;
-        } else if (flag == "--params-json") {
+        if (flag == "--params-json") {
             o.paramsJson = value();
         } else if (flag == "--no-shuffle") {
             noValue();
@@ -266,7 +211,7 @@ Options ParseGenerate(const std::vector<std::string>& args)
         }
     }
     if (o.paramsJson) {
-        if (o.anyParameterFlag) {
+        if (o.level.anyFlag) {
             throw UsageError{"--params-json cannot be combined with the level parameter flags"};
         }
         LoadParamsJson(o);
@@ -277,54 +222,12 @@ Options ParseGenerate(const std::vector<std::string>& args)
 // Authoring errors the game would only notice as a broken level, refused up front.
 tuko::LevelParameters Validate(const Options& o)
 {
-    const std::string from = o.paramsJson ? "params-json: " : "--";
-    if (!o.seed) {
-        throw UsageError{"missing " + from + "seed"};
+    std::string error;
+    std::optional<tuko::LevelParameters> parameters = o.level.ToParameters(error, o.paramsJson ? "params-json: " : "--");
+    if (!parameters) {
+        throw UsageError{error};
     }
-    if (!o.width) {
-        throw UsageError{"missing " + from + "width"};
-    }
-    if (!o.height) {
-        throw UsageError{"missing " + from + "height"};
-    }
-    if (!o.layout) {
-        throw UsageError{"missing " + from + "layout"};
-    }
-    const auto range = [&](const char* name, std::int64_t v, std::int64_t lo, std::int64_t hi) {
-        if (v < lo || v > hi) {
-            throw UsageError{from + name + ": " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
-                             std::to_string(hi)};
-        }
-    };
-    range("width", *o.width, 0, kMaxSide);
-    range("height", *o.height, 0, kMaxSide);
-    range("paths", o.paths, 0, 3);
-    range("locked", o.locked, 0, std::numeric_limits<std::int32_t>::max());
-    range("hidden", o.hidden, 0, std::numeric_limits<std::int32_t>::max());
-    if (o.offsets.size() != 3) {
-        throw UsageError{from + "offsets: expected 3 values (one per waterway pair), got " +
-                         std::to_string(o.offsets.size())};
-    }
-    for (std::int64_t v : o.offsets) {
-        range("offsets", v, -1000, 1000);
-    }
-    range("extra", o.extra, -1000, 1000);
-
-    tuko::LevelParameters p;
-    p.Seed = *o.seed;
-    p.Width = static_cast<std::int32_t>(*o.width);
-    p.Height = static_cast<std::int32_t>(*o.height);
-    p.Layout = *o.layout;
-    p.PathCount = static_cast<std::int32_t>(o.paths);
-    p.ExtraPathLength = static_cast<std::int32_t>(o.extra);
-    p.LockedTileCount = static_cast<std::int32_t>(o.locked);
-    p.HiddenTileCount = static_cast<std::int32_t>(o.hidden);
-    p.PathLengthOffsets = std::make_shared<std::vector<std::int32_t>>(o.offsets.begin(), o.offsets.end());
-
-    if (const tuko::LevelParametersProblem problem = tuko::CheckLevelParameters(p); problem) {
-        throw UsageError{from + problem.field + ": " + problem.message};
-    }
-    return p;
+    return *parameters;
 }
 
 int Generate(const Options& o)

@@ -248,8 +248,8 @@ TEST_F(GameProcess, BadOptionsAreRefusedWithOneLine)
     EXPECT_EQ(unknown.Wait(std::chrono::seconds(10)), 2) << unknown.Err();
 }
 
-// Window and text options belong to the game; only --sandbox opens a test scene. The game shows
-// itself by keeping the player's file (a sandbox never opens it).
+// Window and text options start the game (the test scenes live in tuko-sandbox). The game shows
+// itself by keeping the player's file.
 TEST_F(GameProcess, WindowOptionsStartTheGameNotASandbox)
 {
     const std::vector<std::vector<std::string>> cases = {

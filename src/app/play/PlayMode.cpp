@@ -7,13 +7,13 @@
 #include <memory>
 #include <random>
 
-#include "app/Display.h"
 #include "app/GameScene.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
 #include "board/ThemeLibrary.h"
 #include "content/data/CatalogueLoader.h"
+#include "content/data/LevelOptions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -21,7 +21,8 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/runtime/Display.h"
+#include "engine/runtime/FrameRun.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -31,7 +32,6 @@
 #include "foundation/EventScheduler.h"
 #include "foundation/GameConfig.h"
 #include "puzzle/GameController.h"
-#include "puzzle/LevelParametersCheck.h"
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
 #include "ui/FitCanvasToCamera.h"
@@ -276,7 +276,7 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const G
         }
         return true;
     }
-    if (!o.seed) {
+    if (!o.generated) {
         // A chosen level, or where the player left off; by hand (and when continuing) play goes
         // on through the rest of the catalogue.
         const LevelData* from = o.levelId ? catalogue.FindLevel(*o.levelId) : game.ContinueLevel();
@@ -296,15 +296,8 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const G
         return true;
     }
     PlayLevel level;
+    level.parameters = *o.generated;
     level.parameters.LevelId = 0;
-    level.parameters.Seed = *o.seed;
-    level.parameters.Width = o.width;
-    level.parameters.Height = o.height;
-    level.parameters.Layout = o.layout;
-    level.parameters.PathCount = o.paths;
-    level.parameters.ExtraPathLength = o.extraLength;
-    level.parameters.LockedTileCount = o.locked;
-    level.parameters.HiddenTileCount = o.hidden;
     level.themeId = o.theme.empty() ? catalogue.defaultTheme : o.theme;
     if (!catalogue.FindTheme(level.themeId)) {
         error = "no theme \"" + level.themeId + "\" in the catalogue";
@@ -316,21 +309,20 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const G
 
 }  // namespace
 
-bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bool& handled, std::string& error)
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, std::string& error)
 {
-    // Everything but the test scenes, the render benchmark and the help text is the game.
-    handled = std::none_of(args.begin(), args.end(), [](const std::string& a) {
-        return a == "--sandbox" || a == "--bench-render" || a == "--help" || a == "-h";
-    });
-    if (!handled) {
-        return true;
-    }
     bool framesGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (const auto read = out.level.ReadFlag(args, i, error); read != LevelOptions::Read::NotALevelFlag) {
+            if (read == LevelOptions::Read::Bad) {
+                return false;
+            }
+            continue;
+        }
         const std::string& a = args[i];
         std::string v;
         auto value = [&] {
-            if (i + 1 >= args.size() || (args[i + 1].starts_with("--") && a != "--layout")) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 error = "option " + a + " needs a value";
                 return false;
             }
@@ -348,45 +340,13 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
             return true;
         };
         int n = 0;
-        if (a == "--level") {
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--level") {
             if (!number(n, 0, 1000000000)) {
                 return false;
             }
             out.levelId = n;
-        } else if (a == "--seed") {
-            if (!value()) {
-                return false;
-            }
-            out.seed = v;
-        } else if (a == "--width") {
-            if (!number(out.width, 1, 40)) {
-                return false;
-            }
-        } else if (a == "--height") {
-            if (!number(out.height, 1, 40)) {
-                return false;
-            }
-        } else if (a == "--layout") {
-            if (!value()) {
-                return false;
-            }
-            out.layout = v;
-        } else if (a == "--paths") {
-            if (!number(out.paths, 1, 3)) {
-                return false;
-            }
-        } else if (a == "--extra") {
-            if (!number(out.extraLength, 0, 100)) {
-                return false;
-            }
-        } else if (a == "--locked") {
-            if (!number(out.locked, 0, 1000)) {
-                return false;
-            }
-        } else if (a == "--hidden") {
-            if (!number(out.hidden, 0, 1000)) {
-                return false;
-            }
         } else if (a == "--theme") {
             if (!value()) {
                 return false;
@@ -450,33 +410,20 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bo
             return false;
         }
     }
-    if (out.levelId && out.seed) {
+    if (out.help) {
+        return true;
+    }
+    if (out.levelId && out.level.anyFlag) {
         error = "--level and --seed pick a level two ways; give one";
         return false;
     }
-    if (out.all && (out.levelId || out.seed)) {
+    if (out.all && (out.levelId || out.level.anyFlag)) {
         error = "--all plays every catalogue level; it takes no --level or --seed";
         return false;
     }
-    if (out.seed) {
-        if (out.width < 1 || out.height < 1 || out.layout.empty()) {
-            error = "--seed needs --width, --height and --layout too";
-            return false;
-        }
-        LevelParameters parameters;
-        parameters.Seed = *out.seed;
-        parameters.Width = out.width;
-        parameters.Height = out.height;
-        parameters.Layout = out.layout;
-        parameters.PathCount = out.paths;
-        parameters.ExtraPathLength = out.extraLength;
-        parameters.LockedTileCount = out.locked;
-        parameters.HiddenTileCount = out.hidden;
-        // What tuko-cli refuses is refused here too, before a search that could never end.
-        if (const LevelParametersProblem problem = CheckLevelParameters(parameters); problem) {
-            error = "--" + problem.field + ": " + problem.message;
-            return false;
-        }
+    // What tuko-cli refuses is refused here too, before a search that could never end.
+    if (out.level.anyFlag && !(out.generated = out.level.ToParameters(error))) {
+        return false;
     }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a picture, so it cannot run with --headless";
@@ -520,7 +467,7 @@ int RunPlay(const PlayOptions& options)
         std::fprintf(stderr, "tuko: no level %d in the catalogue (tuko-cli levels lists them)\n", *options.levelId);
         return 2;
     }
-    if (options.seed && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {
+    if (options.generated && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {
         std::fprintf(stderr, "tuko: no theme \"%s\" in the catalogue\n", options.theme.c_str());
         return 2;
     }
@@ -540,20 +487,19 @@ int RunPlay(const PlayOptions& options)
     windowOptions.size = options.windowSize.value_or(glm::ivec2(540, 960));
     windowOptions.fitToDesktop = !options.windowSize && options.screenshot.empty();
     windowOptions.vsync = options.screenshot.empty();
-    Display display;
-    if (!OpenDisplay(options.headless, windowOptions.size, windowOptions, options.safeArea, loop, scene, display)) {
+    std::string error;
+    std::optional<Display> display = OpenDisplay(options.headless, windowOptions.size, windowOptions, options.safeArea, loop, scene, error);
+    if (!display) {
+        std::fprintf(stderr, "tuko: %s\n", error.c_str());
         return 1;
     }
-    IPlatform* platform = display.platform.get();
-    SdlPlatform* window = display.window;
-    IRenderer* renderer = display.renderer.get();
+    IPlatform* platform = display->platform.get();
 
     int exitCode = 0;
     {
         ThemeLibrary library(scene, catalogue);
         GameScene game(scene, loop, *platform, store, catalogue, library);
         std::vector<PlayLevel> levels;
-        std::string error;
         if (!CollectLevels(options, catalogue, game, levels, error) || levels.empty()) {
             std::fprintf(stderr, "tuko: %s\n", error.empty() ? "no levels to play" : error.c_str());
             return 2;
@@ -574,37 +520,27 @@ int RunPlay(const PlayOptions& options)
         platform->Back.Subscribe([&loop] { loop.Quit(); });
         session.Start();
 
-        const bool fixedStep = options.headless || !options.screenshot.empty();
-        if (window && fixedStep) {
-            window->SetPacing(false);
-        }
-        double last = platform->Now();
-        int standingFrames = 0;
-        for (int frame = 1; !loop.QuitRequested(); ++frame) {
-            float dt = 1.0f / 60.0f;
-            if (!fixedStep) {
-                const double now = platform->Now();
-                dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
-                last = now;
-            }
-            loop.Step(dt);
-            standingFrames = session.BoardStands() ? standingFrames + 1 : 0;
-            if (!options.screenshot.empty() && (options.frames > 0 ? frame >= options.frames : standingFrames >= 60)) {
-                std::vector<std::uint8_t> pixels;
-                glm::ivec2 shot;
-                if (!renderer->ReadPixels(pixels, shot) || !WritePng(options.screenshot, pixels, shot)) {
+        FrameRun run;
+        run.fixedStep = options.headless || !options.screenshot.empty();
+        if (options.screenshot.empty()) {
+            run.frames = options.frames;
+        } else {
+            // After the frames asked for, or once the island has stood still for a second.
+            int standingFrames = 0;
+            run.beforePresent = [&](int frame) {
+                standingFrames = session.BoardStands() ? standingFrames + 1 : 0;
+                if (options.frames > 0 ? frame < options.frames : standingFrames < 60) {
+                    return true;
+                }
+                exitCode = 0;
+                if (!display->SaveScreenshot(options.screenshot)) {
                     std::fprintf(stderr, "tuko: could not save the screenshot to %s\n", options.screenshot.c_str());
                     exitCode = 1;
-                } else {
-                    exitCode = 0;
                 }
-                break;
-            }
-            platform->Present();
-            if (options.frames > 0 && options.screenshot.empty() && frame >= options.frames) {
-                break;
-            }
+                return false;
+            };
         }
+        RunFrames(loop, *display, run);
         if (options.autoplay && options.screenshot.empty()) {
             exitCode = session.ExitCode();
             if (exitCode == 1) {
@@ -615,27 +551,6 @@ int RunPlay(const PlayOptions& options)
     }
     EventScheduler::Clear();
     return exitCode;
-}
-
-bool RunIfRequested(int argc, char** argv, int& exitCode)
-{
-    PlayOptions options;
-    bool handled = false;
-    std::string error;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (!ParsePlayOptions(args, options, handled, error)) {
-        std::fprintf(stderr, "tuko: %s (see tuko --help)\n", error.c_str());
-        exitCode = 2;
-        return true;
-    }
-    if (!handled) {
-        if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-            std::fputs(PlayUsageText().c_str(), stdout);
-        }
-        return false;
-    }
-    exitCode = RunPlay(options);
-    return true;
 }
 
 }  // namespace tuko::app::play

@@ -6,7 +6,9 @@
 
 #include <glm/glm.hpp>
 
+#include "content/data/LevelOptions.h"
 #include "engine/platform/Platform.h"
+#include "puzzle/LevelParameters.h"
 
 namespace tuko::app::play {
 
@@ -14,15 +16,10 @@ namespace tuko::app::play {
 // (--level ID) or a generated one (--seed TEXT --width W --height H --layout TEXT ...), played by
 // hand or by following hints (--autoplay, every catalogue level with --all).
 struct PlayOptions {
+    bool help = false;
     std::optional<int> levelId;
-    std::optional<std::string> seed;
-    int width = 0;
-    int height = 0;
-    std::string layout;
-    int paths = 3;  // as an authored level: every waterway of the layout
-    int extraLength = 0;
-    int locked = 0;
-    int hidden = 0;
+    LevelOptions level;
+    std::optional<LevelParameters> generated;  // from the level flags, once checked
     std::string theme;
     bool autoplay = false;
     bool all = false;
@@ -36,15 +33,11 @@ struct PlayOptions {
     std::string dataDir;
 };
 
-// False with a one-line reason for anything it cannot use. `handled` stays false for the other
-// modes (--sandbox, --bench-render, --help), which main runs itself.
-bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, bool& handled, std::string& error);
+// False with a one-line reason for anything it cannot use.
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, std::string& error);
 std::string PlayUsageText();
 
 // Runs the game's main loop for the play options; the process exit status.
 int RunPlay(const PlayOptions& options);
-
-// What main calls first: true unless the arguments asked for another mode, with the exit status in exitCode.
-bool RunIfRequested(int argc, char** argv, int& exitCode);
 
 }  // namespace tuko::app::play

@@ -8,9 +8,10 @@
 
 #include "engine/platform/Platform.h"
 
-namespace tuko::app {
+namespace tuko::sandbox {
 
-struct AppOptions {
+// What tuko-sandbox was asked to do: open one test scene, or time the render benchmark.
+struct SandboxOptions {
     bool headless = false;
     bool help = false;
     std::string screenshot;          // PNG path
@@ -18,13 +19,13 @@ struct AppOptions {
     bool framesGiven = false;
     bool benchRender = false;
     std::optional<engine::SafeAreaInsets> safeArea;
-    std::string sandbox;             // empty: the default scene
+    std::string sandbox;             // the test scene's name; empty with --bench-render
     std::string fontFile;
     std::optional<glm::ivec2> windowSize;
 };
 
 // False with a one-line reason for anything it does not understand.
-bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+bool ParseOptions(const std::vector<std::string>& args, SandboxOptions& out, std::string& error);
 std::string UsageText();
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox

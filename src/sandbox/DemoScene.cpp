@@ -1,4 +1,4 @@
-#include "app/DemoScene.h"
+#include "sandbox/DemoScene.h"
 
 #include <cmath>
 #include <random>
@@ -18,7 +18,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
-namespace tuko::app {
+namespace tuko::sandbox {
 
 using namespace tuko::engine;
 
@@ -181,4 +181,4 @@ int BuildBenchField(Scene& scene, int count)
     return triangles;
 }
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox

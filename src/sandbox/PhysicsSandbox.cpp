@@ -1,4 +1,4 @@
-// --sandbox physics: props rain onto a small island of hexagons and knock as they land; a tap
+// tuko-sandbox physics: props rain onto a small island of hexagons and knock as they land; a tap
 // on a hexagon (through the world camera's physics raycaster) hops it and knocks its props off.
 
 #include <array>
@@ -9,11 +9,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/Sandbox.h"
-#include "engine/canvas/PointerDispatcher.h"
-#include "engine/canvas/PointerHandler.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/canvas/PointerDispatcher.h"
+#include "engine/canvas/PointerHandler.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -25,8 +24,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "sandbox/Sandbox.h"
 
-namespace tuko::app {
+namespace tuko::sandbox {
 namespace {
 
 using namespace engine;
@@ -227,4 +227,4 @@ TUKO_SANDBOX(physics, "props drop onto hexagons, with sound")
     };
 }
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox

@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/DemoScene.h"
-#include "app/Sandbox.h"
 #include "board/GameTileDecoration.h"
 #include "board/GameTilePath.h"
 #include "board/GameTilePathVariant.h"
@@ -27,6 +25,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "progression/themes/WorldStaticObject.h"
+#include "sandbox/DemoScene.h"
+#include "sandbox/Sandbox.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void Dress(Scene& scene, Node& tile, const ThemeData& theme, int size)
     }
 }
 
-void BuildTiles(app::SandboxContext& ctx, std::string themeId)
+void BuildTiles(sandbox::SandboxContext& ctx, std::string themeId)
 {
     Scene& scene = ctx.scene;
     auto& content = scene.CreateNode("SandboxContent").Add<SandboxContent>();
@@ -126,7 +126,7 @@ void BuildTiles(app::SandboxContext& ctx, std::string themeId)
     }
 
     constexpr int Rows = 8;
-    const app::DemoWorld world = app::BuildDemoWorld(scene, {0.0f, 0.0f, -2.4f}, 43.0f, 62.0f, 0.0f);
+    const sandbox::DemoWorld world = sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, -2.4f}, 43.0f, 62.0f, 0.0f);
     (void)world;
     if (Node* post = scene.Find("PostProcess")) {
         post->Get<PostProcessVolume>()->profile = theme->VolumeProfile();
@@ -195,13 +195,13 @@ void BuildTiles(app::SandboxContext& ctx, std::string themeId)
 
 void RegisterThemes()
 {
-    static const app::SandboxRegistration registrations[] = {
-        {"tiles-A", "every tile and path model of the harbour theme", [](app::SandboxContext& c) { BuildTiles(c, "A"); }},
-        {"tiles-B", "every tile and path model of the meadow theme", [](app::SandboxContext& c) { BuildTiles(c, "B"); }},
-        {"tiles-C", "every tile and path model of the reef theme", [](app::SandboxContext& c) { BuildTiles(c, "C"); }},
-        {"tiles-D", "every tile and path model of the hollow theme", [](app::SandboxContext& c) { BuildTiles(c, "D"); }},
-        {"tiles-E", "every tile and path model of the fjord theme", [](app::SandboxContext& c) { BuildTiles(c, "E"); }},
-        {"tiles-F", "every tile and path model of Ruvo's crag", [](app::SandboxContext& c) { BuildTiles(c, "F"); }},
+    static const sandbox::SandboxRegistration registrations[] = {
+        {"tiles-A", "every tile and path model of the harbour theme", [](sandbox::SandboxContext& c) { BuildTiles(c, "A"); }},
+        {"tiles-B", "every tile and path model of the meadow theme", [](sandbox::SandboxContext& c) { BuildTiles(c, "B"); }},
+        {"tiles-C", "every tile and path model of the reef theme", [](sandbox::SandboxContext& c) { BuildTiles(c, "C"); }},
+        {"tiles-D", "every tile and path model of the hollow theme", [](sandbox::SandboxContext& c) { BuildTiles(c, "D"); }},
+        {"tiles-E", "every tile and path model of the fjord theme", [](sandbox::SandboxContext& c) { BuildTiles(c, "E"); }},
+        {"tiles-F", "every tile and path model of Ruvo's crag", [](sandbox::SandboxContext& c) { BuildTiles(c, "F"); }},
     };
     (void)registrations;
 }

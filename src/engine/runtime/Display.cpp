@@ -1,36 +1,40 @@
-#include "app/Display.h"
+#include "engine/runtime/Display.h"
 
-#include <cstdio>
-#include <string>
+#include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 
-namespace tuko::app {
+namespace tuko::engine {
 
-using namespace tuko::engine;
-
-bool OpenDisplay(bool headless, glm::ivec2 headlessSize, const WindowOptions& windowOptions,
-                 const std::optional<SafeAreaInsets>& safeArea, FrameLoop& loop, Scene& scene, Display& display)
+bool Display::SaveScreenshot(const std::string& path) const
 {
-    std::string error;
+    std::vector<std::uint8_t> pixels;
+    glm::ivec2 size;
+    return renderer->ReadPixels(pixels, size) && WritePng(path, pixels, size);
+}
+
+std::optional<Display> OpenDisplay(bool headless, glm::ivec2 headlessSize, const WindowOptions& windowOptions,
+                                   const std::optional<SafeAreaInsets>& safeArea, FrameLoop& loop, Scene& scene,
+                                   std::string& error)
+{
+    Display display;
     if (headless) {
         display.platform = std::make_unique<HeadlessPlatform>(headlessSize);
         display.renderer = std::make_unique<NullRenderer>();
     } else {
         auto sdl = SdlPlatform::Create(windowOptions, error);
         if (!sdl) {
-            std::fprintf(stderr, "tuko: %s (no display? try --headless)\n", error.c_str());
-            return false;
+            error += " (no display? try --headless)";
+            return std::nullopt;
         }
         display.window = sdl.get();
         display.platform = std::move(sdl);
         display.renderer = CreateGlRenderer(error);
         if (!display.renderer) {
-            std::fprintf(stderr, "tuko: %s\n", error.c_str());
-            return false;
+            return std::nullopt;
         }
     }
     IPlatform& platform = *display.platform;
@@ -46,7 +50,7 @@ bool OpenDisplay(bool headless, glm::ivec2 headlessSize, const WindowOptions& wi
     });
     loop.AddHook(FramePhase::Render, [&renderer, &scene](float) { renderer.Render(scene); });
     settings.screenSize = platform.ScreenSize();
-    return true;
+    return display;
 }
 
-}  // namespace tuko::app
+}  // namespace tuko::engine

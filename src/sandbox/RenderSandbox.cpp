@@ -2,8 +2,6 @@
 // that turns the sun. Space switches the background blur.
 #include <cstdio>
 
-#include "app/DemoScene.h"
-#include "app/Sandbox.h"
 #include "engine/canvas/AlphaGroup.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -16,6 +14,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "sandbox/DemoScene.h"
+#include "sandbox/Sandbox.h"
 
 using namespace tuko::engine;
 
@@ -47,8 +47,8 @@ Image& Rounded(Node& node, glm::vec4 color, float radius)
 TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turns the sun")
 {
     Scene& scene = ctx.scene;
-    tuko::app::DemoWorld world = tuko::app::BuildDemoWorld(scene, {0.0f, 0.0f, -0.5f}, 25.0f, 55.0f, 0.0f);
-    tuko::app::BuildDemoIsland(scene, 3);
+    tuko::sandbox::DemoWorld world = tuko::sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, -0.5f}, 25.0f, 55.0f, 0.0f);
+    tuko::sandbox::BuildDemoIsland(scene, 3);
 
     Node& canvasNode = scene.CreateNode("Interface");
     canvasNode.SetLayer(static_cast<int>(LayerId::UI));

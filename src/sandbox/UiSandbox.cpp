@@ -1,13 +1,10 @@
 // The UI sandbox: two screens whose buttons and labels arrive one after another and hand over
 // to each other, a toggle, a snapping picker, a sinking list, a popup over a screen, the back key
 // (Escape), rich text with a link, and sounds on presses.
-// (Kept beside the UI library until the game binary links it; its home is src/app/sandbox/.)
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/DemoScene.h"
-#include "app/Sandbox.h"
 #include "content/sounds/SynthesizedAudio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/AlphaGroup.h"
@@ -24,6 +21,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "sandbox/DemoScene.h"
+#include "sandbox/Sandbox.h"
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
 #include "services/LanguageManager.h"
@@ -245,8 +244,8 @@ void BuildSinkingList(Scene& scene, Node& parent, Assets& assets)
 TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup, back key, link, sounds")
 {
     Scene& scene = ctx.scene;
-    app::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, 55.0f, 0.0f);
-    app::BuildDemoIsland(scene, 2);
+    sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, 55.0f, 0.0f);
+    sandbox::BuildDemoIsland(scene, 2);
 
     // The settings assets live as long as the scene.
     Assets* assets = &scene.Service<Assets>();

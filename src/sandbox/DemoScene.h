@@ -11,7 +11,7 @@ class Scene;
 class Material;
 }  // namespace tuko::engine
 
-namespace tuko::app {
+namespace tuko::sandbox {
 
 // Pieces the sandboxes and the render benchmark share: a friendly sunny setting.
 struct DemoWorld {
@@ -28,4 +28,4 @@ void BuildDemoIsland(engine::Scene& scene, int rings);
 // The benchmark's field: `count` meshes (tiles and trees alternating), about 100 triangles each.
 int BuildBenchField(engine::Scene& scene, int count);
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox

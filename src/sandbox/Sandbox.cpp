@@ -1,8 +1,8 @@
-#include "app/Sandbox.h"
+#include "sandbox/Sandbox.h"
 
 #include <algorithm>
 
-namespace tuko::app {
+namespace tuko::sandbox {
 
 SandboxRegistry& SandboxRegistry::Instance()
 {
@@ -27,4 +27,4 @@ const SandboxRegistry::Entry* SandboxRegistry::Find(const std::string& name) con
     return nullptr;
 }
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox

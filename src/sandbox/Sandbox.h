@@ -9,7 +9,7 @@ class IPlatform;
 class Scene;
 }  // namespace tuko::engine
 
-namespace tuko::app {
+namespace tuko::sandbox {
 
 // What a sandbox gets to build its scene with.
 struct SandboxContext {
@@ -20,7 +20,7 @@ struct SandboxContext {
 
 using SandboxBuilder = void (*)(SandboxContext&);
 
-// Test scenes picked with --sandbox NAME. A sandbox is one .cpp in src/app/sandbox/ that
+// Test scenes picked by name (tuko-sandbox NAME). A sandbox is one .cpp in src/sandbox/ that
 // registers itself:
 //
 //   TUKO_SANDBOX(physics, "props falling onto the island") { ...build ctx.scene... }
@@ -48,9 +48,9 @@ struct SandboxRegistration {
     }
 };
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox
 
 #define TUKO_SANDBOX(name, description)                                                                          \
-    static void TukoSandbox_##name(::tuko::app::SandboxContext& ctx);                                          \
-    static const ::tuko::app::SandboxRegistration tukoSandboxRegistration_##name(#name, description, &TukoSandbox_##name); \
-    static void TukoSandbox_##name([[maybe_unused]] ::tuko::app::SandboxContext& ctx)
+    static void TukoSandbox_##name(::tuko::sandbox::SandboxContext& ctx);                                          \
+    static const ::tuko::sandbox::SandboxRegistration tukoSandboxRegistration_##name(#name, description, &TukoSandbox_##name); \
+    static void TukoSandbox_##name([[maybe_unused]] ::tuko::sandbox::SandboxContext& ctx)

@@ -1,10 +1,10 @@
-#include "app/AppOptions.h"
+#include "sandbox/SandboxOptions.h"
 
 #include <charconv>
 
-#include "app/Sandbox.h"
+#include "sandbox/Sandbox.h"
 
-namespace tuko::app {
+namespace tuko::sandbox {
 
 namespace {
 bool ParseInt(const std::string& text, int& out)
@@ -20,21 +20,21 @@ std::string UsageText()
     for (const auto& e : SandboxRegistry::Instance().Entries()) {
         sandboxes += "                        " + e.name + ": " + e.description + "\n";
     }
-    return "Usage: tuko [options]\n"
+    return "Usage: tuko-sandbox NAME [options]   open a test scene:\n" +
+           sandboxes +
+           "       tuko-sandbox --bench-render     time frames of a fixed heavy scene at 1280x720 and print them\n"
+           "Options:\n"
            "  --headless            no window, nothing drawn; runs --frames frames and exits\n"
            "  --screenshot FILE     render --frames frames at a fixed 60 Hz step, save a PNG, exit\n"
            "  --frames N            frames for --screenshot and --headless (default 60)\n"
-           "  --bench-render        time frames of a fixed heavy scene at 1280x720 and print them\n"
            "  --safe-area L,T,R,B   pretend the screen edges are cut by these insets (pixels)\n"
            "  --size WxH            window size in logical pixels (default 540x960, a phone upright)\n"
            "  --font FILE           draw text with this font file instead of the system sans-serif\n"
-           "  --sandbox NAME        open a test scene:\n" +
-           sandboxes +
            "  --help                show this text\n"
            "Keys: Escape goes back, F11 switches full screen.\n";
 }
 
-bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error)
+bool ParseOptions(const std::vector<std::string>& args, SandboxOptions& out, std::string& error)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -93,10 +93,12 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             if (!value(out.fontFile)) {
                 return false;
             }
-        } else if (a == "--sandbox") {
-            if (!value(out.sandbox)) {
+        } else if (!a.starts_with("-")) {
+            if (!out.sandbox.empty()) {
+                error = "one test scene at a time, not \"" + out.sandbox + "\" and \"" + a + "\"";
                 return false;
             }
+            out.sandbox = a;
             if (!SandboxRegistry::Instance().Find(out.sandbox)) {
                 std::string names;
                 for (const auto& e : SandboxRegistry::Instance().Entries()) {
@@ -109,6 +111,14 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (out.help) {
+        return true;
+    }
+    if (out.sandbox.empty() == !out.benchRender) {
+        error = out.benchRender ? "--bench-render runs its own scene, not \"" + out.sandbox + "\""
+                                : "name a test scene or --bench-render";
+        return false;
     }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a picture, so it cannot run with --headless";
@@ -125,4 +135,4 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::st
     return true;
 }
 
-}  // namespace tuko::app
+}  // namespace tuko::sandbox

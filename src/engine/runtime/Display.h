@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Renderer.h"
+
+namespace tuko::engine {
+
+class FrameLoop;
+class Scene;
+
+// The window (or its headless twin) and the renderer of one run.
+struct Display {
+    std::unique_ptr<IPlatform> platform;
+    SdlPlatform* window = nullptr;  // null when headless
+    std::unique_ptr<IRenderer> renderer;
+
+    // The last drawn frame as a PNG; false when it cannot be read back or written.
+    bool SaveScreenshot(const std::string& path) const;
+};
+
+// Opens the display and hooks it into the loop: events are read in the input phase, the scene
+// is drawn in the render phase. Null with a one-line reason on failure.
+std::optional<Display> OpenDisplay(bool headless, glm::ivec2 headlessSize, const WindowOptions& windowOptions,
+                                   const std::optional<SafeAreaInsets>& safeArea, FrameLoop& loop, Scene& scene,
+                                   std::string& error);
+
+}  // namespace tuko::engine
