@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/play/PlayMode.h"
+#include "app/PlayMode.h"
+#include "app/PlayOptions.h"
 
 int main(int argc, char** argv)
 {
-    using namespace tuko::app::play;
+    using namespace tuko::app;
     PlayOptions options;
     std::string error;
     if (!ParsePlayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

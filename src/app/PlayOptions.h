@@ -10,7 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "puzzle/LevelParameters.h"
 
-namespace tuko::app::play {
+namespace tuko::app {
 
 // The game: by default from where the player left off, or straight into a catalogue level
 // (--level ID) or a generated one (--seed TEXT --width W --height H --layout TEXT ...), played by
@@ -37,7 +37,4 @@ struct PlayOptions {
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, std::string& error);
 std::string PlayUsageText();
 
-// Runs the game's main loop for the play options; the process exit status.
-int RunPlay(const PlayOptions& options);
-
-}  // namespace tuko::app::play
+}  // namespace tuko::app

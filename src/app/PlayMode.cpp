@@ -1,0 +1,194 @@
+#include "app/PlayMode.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GameScene.h"
+#include "app/PlayControls.h"
+#include "app/PlayOptions.h"
+#include "app/PlaySession.h"
+#include "board/BoardStage.h"
+#include "board/GameInterface.h"
+#include "board/ThemeLibrary.h"
+#include "content/data/CatalogueLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Display.h"
+#include "engine/runtime/FrameRun.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/TextEngine.h"
+#include "foundation/EventScheduler.h"
+#include "ui/FitCanvasToCamera.h"
+
+namespace tuko::app {
+namespace {
+
+using namespace tuko::engine;
+
+// Every catalogue level in play order: the tutorial, then each world's levels.
+struct CatalogueEntry {
+    const LevelData* level;
+    int worldIndex;  // -1: the tutorial
+};
+
+std::vector<CatalogueEntry> PlayOrder(const GameCatalogue& catalogue)
+{
+    std::vector<CatalogueEntry> order;
+    if (catalogue.tutorialLevel) {
+        order.push_back({catalogue.tutorialLevel.get(), -1});
+    }
+    for (std::size_t w = 0; w < catalogue.worlds.size(); ++w) {
+        for (const auto& level : catalogue.worlds[w].levels) {
+            order.push_back({level.get(), static_cast<int>(w)});
+        }
+    }
+    return order;
+}
+
+bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const GameScene& game, std::vector<PlayLevel>& out,
+                   std::string& error)
+{
+    auto add = [&out, &catalogue](const CatalogueEntry& entry) {
+        const WorldData* world = entry.worldIndex >= 0 ? &catalogue.worlds[static_cast<std::size_t>(entry.worldIndex)] : nullptr;
+        out.push_back({entry.level->GetParameters(), world ? world->theme : catalogue.defaultTheme, world ? world->id : 0});
+    };
+    const std::vector<CatalogueEntry> order = PlayOrder(catalogue);
+    if (o.all) {
+        for (const CatalogueEntry& entry : order) {
+            add(entry);
+        }
+        return true;
+    }
+    if (!o.generated) {
+        // A chosen level, or where the player left off; by hand (and when continuing) play goes
+        // on through the rest of the catalogue.
+        const LevelData* from = o.levelId ? catalogue.FindLevel(*o.levelId) : game.ContinueLevel();
+        if (!from) {
+            error = o.levelId ? "no level " + std::to_string(*o.levelId) + " in the catalogue (tuko-cli levels lists them)"
+                              : "the catalogue has no levels";
+            return false;
+        }
+        const bool playOn = !o.autoplay || !o.levelId;
+        bool found = false;
+        for (const CatalogueEntry& entry : order) {
+            if (entry.level == from || (found && playOn)) {
+                add(entry);
+                found = true;
+            }
+        }
+        return true;
+    }
+    PlayLevel level;
+    level.parameters = *o.generated;
+    level.parameters.LevelId = 0;
+    level.themeId = o.theme.empty() ? catalogue.defaultTheme : o.theme;
+    if (!catalogue.FindTheme(level.themeId)) {
+        error = "no theme \"" + level.themeId + "\" in the catalogue";
+        return false;
+    }
+    out.push_back(level);
+    return true;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options)
+{
+    CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "tuko: the level catalogue has mistakes:\n%s\n", loaded.Report().c_str());
+        return 1;
+    }
+    const GameCatalogue& catalogue = *loaded.catalogue;
+    if (options.levelId && !catalogue.FindLevel(*options.levelId)) {
+        std::fprintf(stderr, "tuko: no level %d in the catalogue (tuko-cli levels lists them)\n", *options.levelId);
+        return 2;
+    }
+    if (options.generated && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {
+        std::fprintf(stderr, "tuko: no theme \"%s\" in the catalogue\n", options.theme.c_str());
+        return 2;
+    }
+    // The player's own progress and settings, whichever way the game was started.
+    const std::filesystem::path dataFolder = options.dataDir.empty() ? PreferenceStore::DefaultFolder() : std::filesystem::path(options.dataDir);
+    PreferenceStore store(dataFolder / "prefs");
+    EventScheduler::Clear();
+
+    FrameLoop loop;
+    Scene scene(loop);
+    scene.Service<AudioSettings>().silent = options.headless;
+    if (!options.fontFile.empty()) {
+        scene.Service<TextEngine>().SetFontFile(options.fontFile);
+    }
+
+    WindowOptions windowOptions;
+    windowOptions.size = options.windowSize.value_or(glm::ivec2(540, 960));
+    windowOptions.fitToDesktop = !options.windowSize && options.screenshot.empty();
+    windowOptions.vsync = options.screenshot.empty();
+    std::string error;
+    std::optional<Display> display = OpenDisplay(options.headless, windowOptions.size, windowOptions, options.safeArea, loop, scene, error);
+    if (!display) {
+        std::fprintf(stderr, "tuko: %s\n", error.c_str());
+        return 1;
+    }
+    IPlatform* platform = display->platform.get();
+
+    int exitCode = 0;
+    {
+        ThemeLibrary library(scene, catalogue);
+        GameScene game(scene, loop, *platform, store, catalogue, library);
+        std::vector<PlayLevel> levels;
+        if (!CollectLevels(options, catalogue, game, levels, error) || levels.empty()) {
+            std::fprintf(stderr, "tuko: %s\n", error.empty() ? "no levels to play" : error.c_str());
+            return 2;
+        }
+        PlaySession session(options, std::move(levels), loop, game);
+        session.Stage().Fit().platform = platform;
+        PointerRouter router;
+        std::unique_ptr<HintButton> hintButton;
+        if (!options.autoplay) {
+            hintButton = std::make_unique<HintButton>(scene);
+            platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board(), platform->ScreenSize()); });
+            platform->KeyDown.Subscribe([&](Key key) {
+                if (key == Key::H || key == Key::Space || key == Key::Enter) {
+                    session.Board().ShowHint();
+                }
+            });
+        }
+        platform->Back.Subscribe([&loop] { loop.Quit(); });
+        session.Start();
+
+        FrameRun run;
+        run.fixedStep = options.headless || !options.screenshot.empty();
+        if (options.screenshot.empty()) {
+            run.frames = options.frames;
+        } else {
+            // After the frames asked for, or once the island has stood still for a second.
+            int standingFrames = 0;
+            run.beforePresent = [&](int frame) {
+                standingFrames = session.BoardStands() ? standingFrames + 1 : 0;
+                if (options.frames > 0 ? frame < options.frames : standingFrames < 60) {
+                    return true;
+                }
+                exitCode = 0;
+                if (!display->SaveScreenshot(options.screenshot)) {
+                    std::fprintf(stderr, "tuko: could not save the screenshot to %s\n", options.screenshot.c_str());
+                    exitCode = 1;
+                }
+                return false;
+            };
+        }
+        RunFrames(loop, *display, run);
+        if (options.autoplay && options.screenshot.empty()) {
+            exitCode = session.ExitCode();
+            if (exitCode == 1) {
+                std::fprintf(stderr, "tuko: stopped before every level was solved\n");
+            }
+        }
+        session.Stop();
+    }
+    EventScheduler::Clear();
+    return exitCode;
+}
+
+}  // namespace tuko::app

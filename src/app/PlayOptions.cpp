@@ -1,0 +1,163 @@
+#include "app/PlayOptions.h"
+
+#include <charconv>
+
+namespace tuko::app {
+
+namespace {
+
+bool ParseInt(const std::string& text, int& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, std::string& error)
+{
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (const auto read = out.level.ReadFlag(args, i, error); read != LevelOptions::Read::NotALevelFlag) {
+            if (read == LevelOptions::Read::Bad) {
+                return false;
+            }
+            continue;
+        }
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&] {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        auto number = [&](int& into, int low, int high) {
+            if (!value()) {
+                return false;
+            }
+            if (!ParseInt(v, into) || into < low || into > high) {
+                error = a + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", not \"" + v + "\"";
+                return false;
+            }
+            return true;
+        };
+        int n = 0;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--level") {
+            if (!number(n, 0, 1000000000)) {
+                return false;
+            }
+            out.levelId = n;
+        } else if (a == "--theme") {
+            if (!value()) {
+                return false;
+            }
+            out.theme = v;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--all") {
+            out.all = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--screenshot") {
+            if (!value()) {
+                return false;
+            }
+            out.screenshot = v;
+        } else if (a == "--frames") {
+            if (!number(out.frames, 1, 100000000)) {
+                return false;
+            }
+            framesGiven = true;
+        } else if (a == "--size") {
+            if (!value()) {
+                return false;
+            }
+            const auto x = v.find('x');
+            int w = 0;
+            int h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
+                error = "--size wants WIDTHxHEIGHT such as 540x960, not \"" + v + "\"";
+                return false;
+            }
+            out.windowSize = glm::ivec2(w, h);
+        } else if (a == "--safe-area") {
+            if (!value()) {
+                return false;
+            }
+            engine::SafeAreaInsets insets;
+            if (!engine::ParseSafeAreaInsets(v, insets)) {
+                error = "--safe-area wants four pixel insets L,T,R,B such as 0,44,0,34, not \"" + v + "\"";
+                return false;
+            }
+            out.safeArea = insets;
+        } else if (a == "--font") {
+            if (!value()) {
+                return false;
+            }
+            out.fontFile = v;
+        } else if (a == "--data-dir") {
+            if (!value()) {
+                return false;
+            }
+            if (v.empty()) {
+                error = "--data-dir wants a folder";
+                return false;
+            }
+            out.dataDir = v;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    if (out.help) {
+        return true;
+    }
+    if (out.levelId && out.level.anyFlag) {
+        error = "--level and --seed pick a level two ways; give one";
+        return false;
+    }
+    if (out.all && (out.levelId || out.level.anyFlag)) {
+        error = "--all plays every catalogue level; it takes no --level or --seed";
+        return false;
+    }
+    // What tuko-cli refuses is refused here too, before a search that could never end.
+    if (out.level.anyFlag && !(out.generated = out.level.ToParameters(error))) {
+        return false;
+    }
+    if (out.headless && !out.screenshot.empty()) {
+        error = "--screenshot needs a picture, so it cannot run with --headless";
+        return false;
+    }
+    if (out.headless && !out.autoplay && !framesGiven) {
+        error = "--headless plays nothing by itself: add --autoplay or --frames N";
+        return false;
+    }
+    return true;
+}
+
+std::string PlayUsageText()
+{
+    return "Playing (plain `tuko` continues at the first catalogue level not yet completed):\n"
+           "  --all                 every catalogue level in order, from the tutorial level\n"
+           "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
+           "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N --theme ID]\n"
+           "                        start into a generated level\n"
+           "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
+           "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"
+           "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
+           "  --size WxH            window size in logical pixels (default 540x960, a phone upright)\n"
+           "  --safe-area L,T,R,B   pretend the screen edges are cut by these insets (pixels)\n"
+           "  --font FILE           draw text with this font file instead of the system sans-serif\n"
+           "  --data-dir DIR        keep progress and settings in DIR/prefs (default: $TUKO_DATA_DIR, else\n"
+           "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
+           "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
+           "shows a hint; Escape quits.\n";
+}
+
+}  // namespace tuko::app

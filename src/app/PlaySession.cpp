@@ -1,0 +1,94 @@
+#include "app/PlaySession.h"
+
+#include <cstdio>
+
+#include "app/GameScene.h"
+#include "app/PlayOptions.h"
+#include "board/BoardStage.h"
+#include "board/GameInterface.h"
+#include "board/GameTile.h"
+#include "engine/core/FrameLoop.h"
+#include "puzzle/GameController.h"
+
+namespace tuko::app {
+
+using namespace tuko::engine;
+
+PlaySession::PlaySession(const PlayOptions& options, std::vector<PlayLevel> levels, FrameLoop& loop, GameScene& game)
+    : _options(options), _levels(std::move(levels)), _loop(loop), _game(game), _stage(&game.Stage())
+{
+}
+
+GameInterface& PlaySession::Board() const { return _stage->Board(); }
+bool PlaySession::BoardStands() const { return _stage->Board().FullyShown(); }
+GameController& PlaySession::Controller() const { return _stage->Controller(); }
+void PlaySession::Start() { _run = _loop.GetSequencer().Start(Run()); }
+
+Sequence PlaySession::Run()
+{
+    for (std::size_t index = 0; index < _levels.size(); ++index) {
+        const PlayLevel& level = _levels[index];
+        _game.EnterLevel(level.parameters.LevelId, level.themeId, level.worldId);
+        bool ready = false;
+        Controller().Prepare(level.parameters, [&ready] { ready = true; }, true);
+        co_await Until([&ready] { return ready; });
+        Board().StartBoard();
+        if (_options.autoplay) {
+            if (level.parameters.LevelId != 0) {
+                std::printf("tuko: playing level %d\n", level.parameters.LevelId);
+            } else {
+                std::printf("tuko: playing the level of seed \"%s\"\n", level.parameters.Seed.c_str());
+            }
+            std::fflush(stdout);
+        }
+        co_await Until([this] { return Board().FullyShown(); });
+
+        bool finished = false;
+        const auto token = Board().Finished.Subscribe([&finished] { finished = true; });
+        const double deadline = _loop.GetClock().Time() + 900.0;
+        if (_options.autoplay) {
+            co_await AutoSolve(deadline);
+        } else {
+            co_await Until([this] { return Controller().IsSolved(); });
+        }
+        if (!Controller().IsSolved()) {
+            std::fprintf(stderr, "tuko: level %d was not solved within the time allowed\n", level.parameters.LevelId);
+            Board().Finished.Unsubscribe(token);
+            _exitCode = 3;
+            _loop.Quit();
+            co_return;
+        }
+        co_await Until([&finished] { return finished; });
+        Board().Finished.Unsubscribe(token);
+        // Let the wave run to its end and the confetti fly before the island goes.
+        co_await Seconds(_stage->boardSettings.SolvedAnimationDuration() * 0.5f + 1.2f);
+        bool stopped = false;
+        Board().Stop([&stopped] { stopped = true; }, true);
+        co_await Until([&stopped] { return stopped; });
+        co_await Seconds(0.3f);
+    }
+    _exitCode = 0;
+    _loop.Quit();
+}
+
+Sequence PlaySession::AutoSolve(double deadline)
+{
+    while (!Controller().IsSolved() && _loop.GetClock().Time() < deadline) {
+        co_await Seconds(Pause(0.35f, 0.7f));
+        Board().ShowHint();
+        GameTile* first = Board().FirstHintedTile();
+        GameTile* second = Board().SecondHintedTile();
+        if (!first || !second) {
+            co_return;  // no hint on an unsolved board: reported as a failure
+        }
+        co_await Seconds(Pause(0.4f, 0.8f));
+        co_await Until([first] { return !first->IsTweening(); });
+        Board().ProcessPress(_stage->ScreenPointOf(*first));
+        co_await Seconds(Pause(0.25f, 0.5f));
+        co_await Until([first, second] { return !first->IsTweening() && !second->IsTweening(); });
+        Board().ProcessPress(_stage->ScreenPointOf(*second));
+        co_await Until([this] { return !Board().IsSwapping(); });
+    }
+}
+
+}  // namespace tuko::app
