@@ -1,5 +1,5 @@
 // The renderer's CPU side: culling and grouping a big scene, building meshes, building a
-// screen's interface geometry. The GPU side is timed by `tuko --bench-render`.
+// screen's interface geometry. The GPU side is timed by `tuko-sandbox --bench-render`.
 #include <benchmark/benchmark.h>
 
 #include "engine/canvas/Canvas.h"
