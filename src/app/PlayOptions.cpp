@@ -143,7 +143,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
 
 std::string PlayUsageText()
 {
-    return "Playing (plain `tuko` continues at the first catalogue level not yet completed):\n"
+    return "Usage: tuko [options]   (plain `tuko` continues at the first catalogue level not yet completed)\n"
            "  --all                 every catalogue level in order, from the tutorial level\n"
            "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
            "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N\n"
@@ -156,6 +156,7 @@ std::string PlayUsageText()
            "  --font FILE           draw text with this font file instead of the system sans-serif\n"
            "  --data-dir DIR        keep progress and settings in DIR/prefs (default: $TUKO_DATA_DIR, else\n"
            "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
+           "  --help                show this text\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
            "shows a hint; Escape quits.\n";
 }
