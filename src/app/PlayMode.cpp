@@ -164,8 +164,7 @@ int RunPlay(const PlayOptions& options)
             run.frames = options.frames;
         } else {
             // After the frames asked for, or once the island has stood still for a second.
-            int standingFrames = 0;
-            run.beforePresent = [&](int frame) {
+            run.beforePresent = [&, standingFrames = 0](int frame) mutable {
                 standingFrames = session.BoardStands() ? standingFrames + 1 : 0;
                 if (options.frames > 0 ? frame < options.frames : standingFrames < 60) {
                     return true;
