@@ -1,6 +1,8 @@
 #include "content/data/LevelOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -58,32 +60,15 @@ bool ParseWholeNumber(std::string_view what, std::string_view text, std::int64_t
 
 LevelOptions::Read LevelOptions::ReadFlag(const std::vector<std::string>& args, std::size_t& i, std::string& error)
 {
+    static constexpr std::string_view kFlags[] = {"--seed",  "--width", "--height", "--layout", "--paths",
+                                                  "--extra", "--locked", "--hidden", "--offsets"};
     std::string flag = args[i];
     std::optional<std::string> value;
     if (const std::size_t eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
         value = flag.substr(eq + 1);
         flag.resize(eq);
     }
-    std::optional<std::string>* optionalText = nullptr;
-    std::int64_t* number = nullptr;
-    std::optional<std::int64_t>* optionalNumber = nullptr;
-    if (flag == "--seed") {
-        optionalText = &seed;
-    } else if (flag == "--layout") {
-        optionalText = &layout;
-    } else if (flag == "--width") {
-        optionalNumber = &width;
-    } else if (flag == "--height") {
-        optionalNumber = &height;
-    } else if (flag == "--paths") {
-        number = &paths;
-    } else if (flag == "--extra") {
-        number = &extra;
-    } else if (flag == "--locked") {
-        number = &locked;
-    } else if (flag == "--hidden") {
-        number = &hidden;
-    } else if (flag != "--offsets") {
+    if (std::find(std::begin(kFlags), std::end(kFlags), flag) == std::end(kFlags)) {
         return Read::NotALevelFlag;
     }
     if (!value) {
@@ -94,21 +79,32 @@ LevelOptions::Read LevelOptions::ReadFlag(const std::vector<std::string>& args, 
         value = args[++i];
     }
     anyFlag = true;
-    if (optionalText) {
-        *optionalText = *value;
+    const auto number = [&](auto& into) {
+        std::int64_t parsed = 0;
+        if (!ParseWholeNumber(flag, *value, parsed, error)) {
+            return Read::Bad;
+        }
+        into = parsed;
         return Read::Taken;
-    }
-    if (!number && !optionalNumber) {
+    };
+    if (flag == "--seed") {
+        seed = *value;
+    } else if (flag == "--layout") {
+        layout = *value;
+    } else if (flag == "--offsets") {
         return ParseOffsets(flag, *value, offsets, error) ? Read::Taken : Read::Bad;
-    }
-    std::int64_t parsed = 0;
-    if (!ParseWholeNumber(flag, *value, parsed, error)) {
-        return Read::Bad;
-    }
-    if (number) {
-        *number = parsed;
+    } else if (flag == "--width") {
+        return number(width);
+    } else if (flag == "--height") {
+        return number(height);
+    } else if (flag == "--paths") {
+        return number(paths);
+    } else if (flag == "--extra") {
+        return number(extra);
+    } else if (flag == "--locked") {
+        return number(locked);
     } else {
-        *optionalNumber = parsed;
+        return number(hidden);
     }
     return Read::Taken;
 }
