@@ -130,6 +130,11 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
     if (out.level.anyFlag && !(out.generated = out.level.ToParameters(error))) {
         return false;
     }
+    // tuko-cli prints a board without waterways; a player could never finish one.
+    if (out.generated && out.generated->PathCount < 1) {
+        error = "--paths: a level to play needs at least one waterway (1..3)";
+        return false;
+    }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a picture, so it cannot run with --headless";
         return false;

@@ -230,6 +230,7 @@ TEST_F(GameProcess, BadOptionsAreRefusedWithOneLine)
         {{"--layout", layout, "--extra", "100"}, "--extra"},
         {{"--layout", std::string(25, '0')}, "no tiles"},
         {{"--layout", layout, "--paths", "4"}, "--paths"},
+        {{"--layout", layout, "--paths", "0"}, "at least one waterway"},
         {{"--layout", "21"}, "--layout"},
         {{"--layout", layout, "--data-dir"}, "--data-dir"},
     };
