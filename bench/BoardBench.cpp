@@ -24,13 +24,22 @@ namespace {
 using namespace tuko;
 using namespace tuko::engine;
 
-const GameCatalogue& Catalogue()
+const CatalogueLoadResult& Loaded()
 {
-    static const std::unique_ptr<GameCatalogue> catalogue = [] {
-        CatalogueLoadResult result = LoadCatalogue(DefaultDataDirectory());
-        return result.Ok() ? std::move(result.catalogue) : std::make_unique<GameCatalogue>();
-    }();
-    return *catalogue;
+    static const CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
+    return loaded;
+}
+
+const GameCatalogue& Catalogue() { return *Loaded().catalogue; }
+
+// The board benchmarks need the shipped catalogue; without it they are skipped with the reason.
+bool HaveCatalogue(benchmark::State& state)
+{
+    if (Loaded().Ok()) {
+        return true;
+    }
+    state.SkipWithError(("no catalogue: " + Loaded().Report()).c_str());
+    return false;
 }
 
 // The catalogue level with the most cells, and its world.
@@ -93,6 +102,9 @@ struct BenchBoard {
 // building it again: the second board of a theme reuses every pooled object.
 void BM_BoardBuildLargest(benchmark::State& state)
 {
+    if (!HaveCatalogue(state)) {
+        return;
+    }
     BenchBoard board;
     GameInterface& gi = board.stage->Board();
     gi.StartBoard();
@@ -113,6 +125,9 @@ BENCHMARK(BM_BoardBuildLargest)->Unit(benchmark::kMillisecond);
 
 void BM_BoardTeardownAndRebuild(benchmark::State& state)
 {
+    if (!HaveCatalogue(state)) {
+        return;
+    }
     BenchBoard board;
     GameInterface& gi = board.stage->Board();
     gi.StartBoard();
@@ -127,6 +142,9 @@ BENCHMARK(BM_BoardTeardownAndRebuild)->Unit(benchmark::kMillisecond);
 // loops run and the rings are still rising.
 void BM_BoardFrameAllTweens(benchmark::State& state)
 {
+    if (!HaveCatalogue(state)) {
+        return;
+    }
     BenchBoard board;
     board.ShowFully();
     GameInterface& gi = board.stage->Board();
@@ -148,6 +166,9 @@ BENCHMARK(BM_BoardFrameAllTweens)->Unit(benchmark::kMicrosecond);
 // A drawn frame of the largest board at 1280x720; skipped without a display.
 void BM_BoardRenderedFrame(benchmark::State& state)
 {
+    if (!HaveCatalogue(state)) {
+        return;
+    }
     WindowOptions options;
     options.size = {1280, 720};
     options.fitToDesktop = false;

@@ -241,11 +241,13 @@ int GenerateLevel(const Flags& flags, std::ostream& out, std::ostream& err)
     if (!level) {
         throw UsageError{"--level: the catalogue has no level " + std::to_string(id)};
     }
-    const std::uint64_t steps =
-        static_cast<std::uint64_t>(Whole(flags, "--max-steps", 0, 0, 1'000'000'000'000));
-    Generation generation(steps ? steps : UINT64_MAX);
+    const auto steps = static_cast<std::uint64_t>(Whole(
+        flags, "--max-steps", static_cast<std::int64_t>(SearchStepBudget::DefaultLimit), 1, 1'000'000'000'000));
+    Generation generation(steps);
     if (!generation.Run(level->GetParameters(), flags.switches.count("--no-shuffle") == 0)) {
         out << "{\"error\":\"step limit\"}\n";
+        err << "tuko-cli: level " << id << " cannot be routed: no route of the required lengths within " << steps
+            << " search steps (--max-steps sets the bound)\n";
         return kExitStepLimit;
     }
     out << BoardJson(*generation.board) << '\n';

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -50,9 +51,11 @@ const char* kUsage =
     "                     keys seed, width, height, layout, paths, extra, locked, hidden, offsets\n"
     "Options:\n"
     "  --no-shuffle       print the solved board (no scramble)\n"
-    "  --max-steps N      stop after N route-search steps in total\n"
+    "  --max-steps N      give up after N route-search steps in total (default 10000000)\n"
     "\n"
     "Exit status: 0 board printed, 2 bad arguments, 3 step limit reached.\n";
+
+static_assert(tuko::SearchStepBudget::DefaultLimit == 10'000'000, "the usage text names the default step bound");
 
 struct UsageError {
     std::string message;
@@ -62,7 +65,7 @@ struct Options {
     tuko::LevelOptions level;
     std::optional<std::string> paramsJson;
     bool shuffle = true;
-    std::optional<std::uint64_t> maxSteps;
+    std::uint64_t maxSteps = tuko::SearchStepBudget::DefaultLimit;
 };
 
 std::int64_t ParseWhole(std::string_view what, std::string_view text)
@@ -97,6 +100,11 @@ std::string ReadAll(const std::string& path)
             throw UsageError{"params-json: cannot read standard input"};
         }
         return text;
+    }
+    // A folder opens like a file and fails only on the first read, with the library's own words.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw UsageError{"params-json: " + path + " is a folder, not a parameters file"};
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -233,13 +241,12 @@ tuko::LevelParameters Validate(const Options& o)
 int Generate(const Options& o)
 {
     const tuko::LevelParameters p = Validate(o);
-    std::optional<tuko::SearchStepBudget> budget;
-    if (o.maxSteps) {
-        budget.emplace(*o.maxSteps);
-    }
-    std::optional<tuko::Puzzle> board = tuko::tools::GenerateBoard(p, o.shuffle, budget ? &*budget : nullptr);
+    tuko::SearchStepBudget budget(o.maxSteps);
+    std::optional<tuko::Puzzle> board = tuko::tools::GenerateBoard(p, o.shuffle, &budget);
     if (!board) {
         std::cout << "{\"error\":\"step limit\"}\n";
+        std::cerr << "tuko-cli: the level cannot be routed: no route of the required lengths within "
+                  << budget.Limit << " search steps (--max-steps sets the bound)\n";
         return kExitStepLimit;
     }
     std::cout << tuko::tools::BoardJson(*board) << '\n';

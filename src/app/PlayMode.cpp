@@ -11,6 +11,7 @@
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
 #include "content/data/CatalogueLoader.h"
+#include "content/data/LevelRouteCheck.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -108,6 +109,16 @@ int RunPlay(const PlayOptions& options)
     if (options.generated && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {
         std::fprintf(stderr, "tuko: no theme \"%s\" in the catalogue\n", options.theme.c_str());
         return 2;
+    }
+    // The loader has routed every catalogue level; a level made on the command line is routed
+    // here, on this thread, because in play every failed attempt waits for a frame and a
+    // hopeless level would take minutes to reach the bound.
+    if (options.generated) {
+        LevelRouteCheck check;
+        if (!check.Routes(*options.generated)) {
+            std::fprintf(stderr, "tuko: %s\n", check.Failure(*options.generated).c_str());
+            return 2;
+        }
     }
     // The player's own progress and settings, whichever way the game was started.
     const std::filesystem::path dataFolder = options.dataDir.empty() ? PreferenceStore::DefaultFolder() : std::filesystem::path(options.dataDir);

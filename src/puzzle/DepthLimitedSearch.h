@@ -19,9 +19,13 @@ class ThreadPool;
 }
 
 // A cap on search loop iterations shared by every search of one board build, so that a level
-// that can never be routed ends instead of spinning forever (tools and tests use it).
+// that can never be routed ends instead of spinning forever.
 struct SearchStepBudget {
-    explicit SearchStepBudget(std::uint64_t limit) : Limit(limit) {}
+    // What the game and its tools allow a build: the hardest shipped level routes in about
+    // 60 000 steps, and ten million take a fraction of a second even when nothing routes.
+    static constexpr std::uint64_t DefaultLimit = 10'000'000;
+
+    explicit SearchStepBudget(std::uint64_t limit = DefaultLimit) : Limit(limit) {}
     const std::uint64_t Limit;
     std::atomic<std::uint64_t> Used{0};
 };

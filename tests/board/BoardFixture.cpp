@@ -16,17 +16,28 @@
 
 namespace tuko::test {
 
+namespace {
+
+struct LoadedCatalogue {
+    std::unique_ptr<GameCatalogue> catalogue;
+    std::string report;
+};
+
+const LoadedCatalogue& Loaded()
+{
+    static const LoadedCatalogue loaded = [] {
+        CatalogueLoadResult result = LoadCatalogue(DefaultDataDirectory());
+        return LoadedCatalogue{std::move(result.catalogue), result.Report()};
+    }();
+    return loaded;
+}
+
+}  // namespace
+
 const GameCatalogue& Catalogue()
 {
-    static const std::unique_ptr<GameCatalogue> catalogue = [] {
-        CatalogueLoadResult result = LoadCatalogue(DefaultDataDirectory());
-        if (!result.Ok()) {
-            ADD_FAILURE() << result.Report();
-            return std::make_unique<GameCatalogue>();
-        }
-        return std::move(result.catalogue);
-    }();
-    return *catalogue;
+    static const GameCatalogue empty;
+    return Loaded().catalogue ? *Loaded().catalogue : empty;
 }
 
 std::string BoardLook(const GameInterface& board)
@@ -65,6 +76,9 @@ std::string BoardLook(const GameInterface& board)
 
 void BoardFixture::SetUp()
 {
+    // Every board test stands on the shipped data: without it, stop here with the loader's
+    // report instead of running on an empty catalogue.
+    ASSERT_NE(Loaded().catalogue, nullptr) << Loaded().report;
     EventScheduler::Clear();
     _scene = std::make_unique<engine::Scene>(_loop);
     _scene->Service<engine::RenderSettings>().screenSize = {1280, 720};
@@ -90,7 +104,7 @@ void BoardFixture::MakeStage(const std::string& themeId, std::int32_t worldId)
 void BoardFixture::Prepare(const LevelParameters& parameters, bool shuffle)
 {
     if (!_stage) {
-        MakeStage();
+        ASSERT_NO_FATAL_FAILURE(MakeStage());
     }
     bool ready = false;
     Controller().Prepare(parameters, [&ready] { ready = true; }, shuffle);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdlib.h>
 #include <string>
 
 #include "content/data/CatalogueLoader.h"
@@ -87,7 +88,7 @@ scale_offset = 0.1
 path_length_offsets = [0, 1, -1]
 width = 2
 height = 2
-layout = "231111132"
+layout = "223111311"
 )";
     }
     ~DataFolder() { fs::remove_all(dir); }
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingField", "worlds/one.toml", "seed = \"first\"\n", "", "level 101: 'seed' is missing", 13},
         BadCase{"WrongType", "worlds/one.toml", "width = 2\nheight = 2\nlayout = [", "width = \"2\"\nheight = 2\nlayout = [",
                 "'width' must be a whole number, not a text", 19},
-        BadCase{"LayoutTooShort", "worlds/one.toml", "layout = \"231111132\"", "layout = \"23111113\"",
+        BadCase{"LayoutTooShort", "worlds/one.toml", "layout = \"223111311\"", "layout = \"22311131\"",
                 "layout has 8 cells, a 3 x 3 board needs 9", 37},
         BadCase{"LayoutColumnTooLong", "worlds/one.toml", "[\"121\", \"111\"", "[\"121\", \"1111\"",
                 "layout column 1 has 4 cells", 21},
@@ -227,8 +228,62 @@ INSTANTIATE_TEST_SUITE_P(
                 "'tiles' has 2 cells for 1 worlds", 12},
         BadCase{"UnknownRewardType", "themes.toml", "ParticleSystem", "Particles", "unknown reward type 'Particles'", 8},
         BadCase{"TutorialLayoutMark", "catalogue.toml", "layout = \"2112\"", "layout = \"2x12\"",
-                "layout cell 1 is 'x'", 9}),
+                "layout cell 1 is 'x'", 9},
+        // Numbers beyond 32 bits would wrap silently into a plausible value (2^32 + 3 reads as 3).
+        BadCase{"WholeNumberBeyond32Bits", "worlds/one.toml", "difficulty = 3", "difficulty = 4294967299",
+                "'difficulty' is 4294967299, beyond the 32-bit range", 26},
+        BadCase{"OffsetBeyond32Bits", "worlds/one.toml", "[0, 1, -1]", "[4294967296, 1, -1]",
+                "'path_length_offsets' is 4294967296, beyond the 32-bit range", 34},
+        BadCase{"HubCellBeyond32Bits", "worlds/one.toml", "hub = [2, 0]", "hub = [2, 4294967296]",
+                "'hub' is 4294967296, beyond the 32-bit range", 27},
+        BadCase{"WorldHubPathBeyond32Bits", "catalogue.toml", "paths = []", "paths = [[1, 4294967297]]",
+                "'paths' is 4294967297, beyond the 32-bit range", 13},
+        BadCase{"NanWeight", "themes.toml", "weight = 3", "weight = nan", "'weight' must be a finite number, not nan",
+                5},
+        BadCase{"InfiniteScale", "worlds/one.toml", "scale_offset = 0.1", "scale_offset = -inf",
+                "'scale_offset' must be a finite number, not -inf", 33},
+        BadCase{"BeyondFloatRange", "worlds/one.toml", "[0.5, -0.25]", "[0.5, 1e300]",
+                "'tile_offset' must be a finite number, not 1e+300", 32},
+        BadCase{"AbsoluteWorldFile", "catalogue.toml", "\"worlds/one.toml\"", "\"/etc/hostname\"",
+                "world file '/etc/hostname' is an absolute path", 1},
+        BadCase{"WorldFileOutsideTheFolder", "catalogue.toml", "\"worlds/one.toml\"", "\"worlds/../../one.toml\"",
+                "world file 'worlds/../../one.toml' lies outside the data folder", 1},
+        // Reads cleanly, but 30 extra steps cannot fit on nine cells: the game would wait forever.
+        BadCase{"UnroutableLevel", "worlds/one.toml", "path_count = 1\nwidth", "path_count = 1\nextra_path_length = 30\nwidth",
+                "level 101 cannot be routed: no route of the required lengths within 10000000 search steps", 13}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(CatalogueLoader, AWorldFileMayWindBackIntoTheDataFolder)
+{
+    DataFolder data;
+    data.Replace("catalogue.toml", "\"worlds/one.toml\"", "\"worlds/../worlds/one.toml\"");
+    const CatalogueLoadResult result = data.Load();
+    EXPECT_TRUE(result.Ok()) << result.Report();
+}
+
+TEST(CatalogueLoader, TheDataFolderIsTheBuildsOwnWhereverTheProgramRunsAndTheVariableOverridesIt)
+{
+    const fs::path before = fs::current_path();
+    const fs::path elsewhere = fs::temp_directory_path() / "tuko-data-elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(elsewhere);
+    ::unsetenv("TUKO_CONTENT_DIR");
+    const fs::path built = DefaultDataDirectory();
+    ::setenv("TUKO_CONTENT_DIR", "/somewhere/else", 1);
+    const fs::path named = DefaultDataDirectory();
+    const CatalogueLoadResult missing = LoadCatalogue(named);
+    ::unsetenv("TUKO_CONTENT_DIR");
+    fs::current_path(before);
+    fs::remove_all(elsewhere);
+
+    EXPECT_TRUE(built.is_absolute()) << built;
+    EXPECT_TRUE(fs::is_regular_file(built / "catalogue.toml")) << built;
+    EXPECT_EQ(named, fs::path("/somewhere/else"));
+    // One line naming where it looked, not one per file it could not find.
+    ASSERT_EQ(missing.errors.size(), 1u) << missing.Report();
+    EXPECT_EQ(missing.Report(), "/somewhere/else: no game data here (catalogue.toml is missing), in the folder "
+                                "TUKO_CONTENT_DIR names\n");
+}
 
 TEST(CatalogueLoader, ReportsEveryMistakeNotOnlyTheFirst)
 {

@@ -171,10 +171,15 @@ TEST(TukoCli, GoldenBoards)
 TEST(TukoCli, StepLimitEndsAnUnroutableLevel)
 {
     // Long enough to be possible on the board (fifteen steps over sixteen tiles), too long to be found quickly.
-    const Result r = RunCli({"generate", "--seed", "a", "--width", "3", "--height", "3", "--layout", "2111111111111112",
-                             "--extra", "10", "--max-steps", "1000"});
-    EXPECT_EQ(r.exit, 3);
-    EXPECT_EQ(r.out, "{\"error\":\"step limit\"}\n");
+    const std::vector<std::string> slow = {"generate", "--seed", "a", "--width", "3", "--height", "3", "--layout",
+                                           "2111111111111112", "--extra", "10"};
+    for (const auto& [args, bound] : {std::pair{With(slow, {"--max-steps", "1000"}), std::string("1000")}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.exit, 3);
+        EXPECT_EQ(r.out, "{\"error\":\"step limit\"}\n");
+        EXPECT_EQ(r.err, "tuko-cli: the level cannot be routed: no route of the required lengths within " + bound +
+                             " search steps (--max-steps sets the bound)\n");
+    }
     // A generous budget does not get in the way.
     const Result ok = RunCli(With(kMedium, {"--max-steps", "100000000"}));
     EXPECT_EQ(ok.exit, 0);
@@ -212,6 +217,7 @@ TEST(TukoCli, BadArgumentsGiveOneLineAndExitTwo)
         {{"generate", "--seed", "a", "--width", "-3", "--height", "1", "--layout", "2112"}, "", "--width"},
         {{"generate", "--seed", "a", "--width", "2", "--height", "2", "--layout", "2112"}, "", "layout"},
         {{"generate", "--params-json", "/no/such/file"}, "", "/no/such/file"},
+        {{"generate", "--params-json", fs::temp_directory_path().string()}, "", "is a folder, not a parameters file"},
         {{"generate", "--params-json", "-"}, "{\"seed\":\"a\",", "malformed JSON"},
         {{"generate", "--params-json", "-"}, "[1,2]", "expected an object"},
         {{"generate", "--params-json", "-"}, R"({"seed":"a","width":"1","height":1,"layout":"2112"})", "\"width\""},

@@ -75,7 +75,7 @@ TEST(LevelCommands, BadDataIsReportedAndRefused)
 {
     std::ostringstream out, err;
     EXPECT_EQ(RunLevelCommand({"validate", "--data", "/nonexistent/tuko"}, out, err), 2);
-    EXPECT_NE(err.str().find("catalogue.toml: the file is missing"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("/nonexistent/tuko: no game data here (catalogue.toml is missing)"), std::string::npos) << err.str();
     EXPECT_EQ(RunLevelCommand({"suggest", "--preset", "9", "--seeds", "1"}, out, err), 2);
     EXPECT_NE(err.str().find("--preset: 9 is outside 1..6"), std::string::npos) << err.str();
 }

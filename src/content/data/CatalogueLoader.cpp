@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -11,10 +12,10 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "content/data/LevelRouteCheck.h"
 #include "puzzle/BoardLayout.h"
 
 namespace tuko {
@@ -61,6 +62,13 @@ const char* TypeName(const toml::node& node)
 }
 
 int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+std::string FormatNumber(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
 
 // Reads the fields of one file, collecting every mistake with its line.
 class FileReader {
@@ -120,7 +128,8 @@ public:
         }
         const std::int64_t v = value->get();
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-            Error(LineOf(node), where, "'" + std::string(key) + "' is out of range");
+            Error(LineOf(node), where,
+                  "'" + std::string(key) + "' is " + std::to_string(v) + ", beyond the 32-bit range of whole numbers");
             return false;
         }
         out = static_cast<std::int32_t>(v);
@@ -156,7 +165,15 @@ public:
     bool AsFloat(const toml::node& node, std::string_view key, float& out, const std::string& where)
     {
         if (const auto* f = node.as_floating_point()) {
-            out = static_cast<float>(f->get());
+            // nan and inf are valid TOML, and a huge number turns into inf as a float: none of
+            // them means anything for a weight, an offset or a scale.
+            const double value = f->get();
+            if (!std::isfinite(value) || !std::isfinite(static_cast<float>(value))) {
+                Error(LineOf(node), where, "'" + std::string(key) + "' must be a finite number, not " +
+                                               (std::isnan(value) ? std::string("nan") : FormatNumber(value)));
+                return false;
+            }
+            out = static_cast<float>(value);
             return true;
         }
         if (const auto* i = node.as_integer()) {
@@ -253,8 +270,12 @@ public:
             Error(LineOf(node), where, "'" + std::string(key) + "' must be a cell [q, r]");
             return false;
         }
-        out = HexCoordinates(static_cast<std::int32_t>((*array)[0].as_integer()->get()),
-                             static_cast<std::int32_t>((*array)[1].as_integer()->get()));
+        std::int32_t q = 0;
+        std::int32_t r = 0;
+        if (!AsInt((*array)[0], key, q, where) || !AsInt((*array)[1], key, r, where)) {
+            return false;
+        }
+        out = HexCoordinates(q, r);
         return true;
     }
 
@@ -344,7 +365,7 @@ std::shared_ptr<BoardLayoutData> ReadBoard(FileReader& reader, const toml::table
             ok = false;
         } else {
             for (std::size_t i = 0; i < 3; ++i) {
-                (*board->pathLengthOffsets)[i] = static_cast<std::int32_t>((*array)[i].as_integer()->get());
+                ok = reader.AsInt((*array)[i], "path_length_offsets", (*board->pathLengthOffsets)[i], where) && ok;
             }
         }
     }
@@ -689,8 +710,11 @@ void ReadHub(FileReader& reader, const toml::table& table, WorldData& world,
                          "a path leads to '" + text->get() + "'; path ends are \"entry\", \"exit\" or a level id");
             return false;
         }
-        if (const auto* number = node.as_integer()) {
-            const auto id = static_cast<std::int32_t>(number->get());
+        if (node.is_integer()) {
+            std::int32_t id = 0;
+            if (!reader.AsInt(node, "paths", id, where)) {
+                return false;
+            }
             const bool exists = std::any_of(world.levels.begin(), world.levels.end(),
                                             [id](const auto& level) { return level->Id() == id; });
             if (!exists) {
@@ -811,8 +835,11 @@ void ReadWorldHub(FileReader& reader, const toml::table& root, GameCatalogue& ca
             reader.Error(LineOf(item), where, "a path must name two world ids, e.g. [1, 2]");
             continue;
         }
-        const auto from = static_cast<std::int32_t>((*pair)[0].as_integer()->get());
-        const auto to = static_cast<std::int32_t>((*pair)[1].as_integer()->get());
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        if (!reader.AsInt((*pair)[0], "paths", from, where) || !reader.AsInt((*pair)[1], "paths", to, where)) {
+            continue;
+        }
         bool ok = true;
         for (const std::int32_t id : {from, to}) {
             if (!catalogue.FindWorld(id)) {
@@ -969,11 +996,96 @@ const LevelSettingsByDifficulty::Entry& GameCatalogue::Preset(int index) const
     }
 }
 
-CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory)
+namespace {
+
+// A world file is named relative to the data folder and must stay inside it: the catalogue is
+// authored text, and a name like "/etc/x" or "../../x" would read a file the game never shipped.
+std::optional<std::string> OutsideDataFolder(const std::string& name)
+{
+    const std::filesystem::path path(name);
+    if (path.has_root_path()) {
+        return "world file '" + name + "' is an absolute path; name it relative to the data folder";
+    }
+    const std::filesystem::path normal = path.lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") {
+        return "world file '" + name + "' lies outside the data folder";
+    }
+    return std::nullopt;
+}
+
+// The world files named by catalogue.toml, each with the line that names it.
+std::vector<std::pair<std::string, int>> WorldFiles(FileReader& reader, const toml::table& root)
+{
+    std::vector<std::pair<std::string, int>> files;
+    const toml::node* node = reader.Field(root, "worlds", "", true);
+    if (!node) {
+        return files;
+    }
+    const auto* array = node->as_array();
+    if (!array) {
+        reader.WrongType(*node, "worlds", "", "a list of texts");
+        return files;
+    }
+    for (const toml::node& item : *array) {
+        const auto* name = item.as_string();
+        if (!name) {
+            reader.WrongType(item, "worlds", "", "a list of texts");
+            continue;
+        }
+        if (const auto problem = OutsideDataFolder(name->get())) {
+            reader.Error(LineOf(item), "", *problem);
+            continue;
+        }
+        files.emplace_back(name->get(), LineOf(item));
+    }
+    if (array->empty()) {
+        reader.Error(LineOf(*node), "", "'worlds' names no world; the game needs at least one");
+    }
+    return files;
+}
+
+// Every level must route: the game has no way out of a board that can never be built.
+void CheckRoutes(const GameCatalogue& catalogue, const std::string& catalogueFile, int tutorialLine,
+                 const std::vector<WorldSource>& sources, std::uint64_t stepLimit, std::vector<DataError>& errors)
+{
+    LevelRouteCheck check(stepLimit);
+    const auto checkLevel = [&](const LevelData& level, const std::string& file, int line) {
+        const LevelParameters parameters = level.GetParameters();
+        if (!check.Routes(parameters)) {
+            errors.push_back({file, line, check.Failure(parameters)});
+        }
+    };
+    if (catalogue.tutorialLevel) {
+        checkLevel(*catalogue.tutorialLevel, catalogueFile, tutorialLine);
+    }
+    for (std::size_t w = 0; w < catalogue.worlds.size(); ++w) {
+        const WorldData& world = catalogue.worlds[w];
+        for (std::size_t l = 0; l < world.levels.size(); ++l) {
+            checkLevel(*world.levels[l], sources[w].file, sources[w].levelLines[l]);
+        }
+    }
+}
+
+}  // namespace
+
+CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory, const CatalogueLoadOptions& options)
 {
     CatalogueLoadResult result;
-    auto catalogue = std::make_unique<GameCatalogue>();
     std::vector<DataError>& errors = result.errors;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dataDirectory / "catalogue.toml", ec)) {
+        // One line that says where the game looked, rather than one per missing file.
+        const char* named = std::getenv("TUKO_CONTENT_DIR");
+        const bool fromEnvironment = named && *named && dataDirectory == std::filesystem::path(named);
+        errors.push_back({dataDirectory.string(), 0,
+                          fromEnvironment ? "no game data here (catalogue.toml is missing), in the folder "
+                                            "TUKO_CONTENT_DIR names"
+                                          : "no game data here (catalogue.toml is missing); set TUKO_CONTENT_DIR "
+                                            "to the folder that holds it"});
+        return result;
+    }
+
+    auto catalogue = std::make_unique<GameCatalogue>();
     auto display = [&](const std::filesystem::path& relative) { return (dataDirectory / relative).string(); };
 
     if (auto themes = ParseFile(dataDirectory / "themes.toml", display("themes.toml"), errors)) {
@@ -988,24 +1100,21 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory)
     std::vector<WorldSource> sources;
     const std::string catalogueFile = display("catalogue.toml");
     std::size_t worldFileCount = 0;
+    int tutorialLine = 0;
     std::optional<toml::table> catalogueRoot = ParseFile(dataDirectory / "catalogue.toml", catalogueFile, errors);
     if (auto* root = catalogueRoot ? &*catalogueRoot : nullptr) {
         FileReader reader(catalogueFile, errors);
         reader.CheckKeys(*root, "", {"worlds", "tutorial", "world_hub"});
         if (const toml::table* tutorial = reader.Table(*root, "tutorial", "", true)) {
             catalogue->tutorialLevel = ReadLevel(reader, *tutorial, "tutorial level", false, nullptr);
+            tutorialLine = LineOf(*tutorial);
         }
-        std::vector<std::string> worldFiles;
-        reader.StringList(*root, "worlds", worldFiles, "", true);
+        const auto worldFiles = WorldFiles(reader, *root);
         worldFileCount = worldFiles.size();
-        if (root->get("worlds") && worldFiles.empty() && !reader.HadErrors()) {
-            reader.Error(LineOf(*root->get("worlds")), "", "'worlds' names no world; the game needs at least one");
-        }
-        for (const std::string& worldFile : worldFiles) {
+        for (const auto& [worldFile, line] : worldFiles) {
             const std::string worldDisplay = display(worldFile);
-            std::error_code ec;
             if (!std::filesystem::is_regular_file(dataDirectory / worldFile, ec)) {
-                reader.Error(LineOf(*root->get("worlds")), "", "world file '" + worldFile + "' is missing");
+                reader.Error(line, "", "world file '" + worldFile + "' is missing");
                 continue;
             }
             if (auto worldRoot = ParseFile(dataDirectory / worldFile, worldDisplay, errors)) {
@@ -1025,31 +1134,15 @@ CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory)
         ReadWorldHub(reader, *catalogueRoot, *catalogue, worldFileCount);
     }
     CrossCheck(errors, *catalogue, sources);
+    // Routing is only worth trying on levels that read cleanly.
+    if (errors.empty()) {
+        CheckRoutes(*catalogue, catalogueFile, tutorialLine, sources, options.searchStepLimit, errors);
+    }
 
     if (errors.empty()) {
         result.catalogue = std::move(catalogue);
     }
     return result;
-}
-
-std::filesystem::path DefaultDataDirectory()
-{
-    if (const char* env = std::getenv("TUKO_CONTENT_DIR"); env && *env) {
-        return env;
-    }
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (std::filesystem::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (std::filesystem::is_regular_file(dir / "data" / "catalogue.toml", ec)) {
-                return dir / "data";
-            }
-            if (dir == dir.root_path()) {
-                break;
-            }
-        }
-    }
-    return "data";
 }
 
 }  // namespace tuko

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/data/CatalogueData.h"
+#include "content/data/DataFolder.h"
+#include "puzzle/DepthLimitedSearch.h"
 
 namespace tuko {
 
@@ -29,12 +32,14 @@ struct CatalogueLoadResult {
     std::string Report() const;
 };
 
-// Reads data/catalogue.toml, the world files it names, data/themes.toml and data/presets.toml,
-// and checks them against each other. Every mistake found is reported, not only the first.
-CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory);
+struct CatalogueLoadOptions {
+    // The bound each level's routing gets, as in the game.
+    std::uint64_t searchStepLimit = SearchStepBudget::DefaultLimit;
+};
 
-// $TUKO_CONTENT_DIR when set, else the first "data" folder holding catalogue.toml found from the
-// executable's folder upwards, else "data" in the working folder.
-std::filesystem::path DefaultDataDirectory();
+// Reads data/catalogue.toml, the world files it names, data/themes.toml and data/presets.toml,
+// checks them against each other and routes every level. Every mistake found is reported, not
+// only the first.
+CatalogueLoadResult LoadCatalogue(const std::filesystem::path& dataDirectory, const CatalogueLoadOptions& options = {});
 
 }  // namespace tuko
