@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "board/BoardStage.h"
@@ -38,7 +39,9 @@ bool HaveCatalogue(benchmark::State& state)
     if (Loaded().Ok()) {
         return true;
     }
-    state.SkipWithError(("no catalogue: " + Loaded().Report()).c_str());
+    std::string report = Loaded().Report();
+    report.pop_back();  // the last line's newline
+    state.SkipWithError(("no catalogue: " + report).c_str());
     return false;
 }
 

@@ -172,7 +172,12 @@ bool BoardGenerator::TakeRoute()
 
     if (_route.empty()) {
         // No route of that length: start over from the first waterway, with other hidden cells.
-        // Every attempt continues the same random stream.
+        // Every attempt continues the same random stream. Starting over takes about as long as
+        // sixteen search steps per cell, plus a little; it counts against the bound, or a level
+        // whose every attempt fails at once would restart for minutes within its steps.
+        if (_budget) {
+            _budget->Charge(16 * (static_cast<std::uint64_t>(_board._tileMap.Count()) + 8));
+        }
         for (const auto& [cell, tile] : _workMap) {
             tile->Clear();
         }

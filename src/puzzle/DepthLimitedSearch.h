@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -22,12 +23,15 @@ class ThreadPool;
 // that can never be routed ends instead of spinning forever.
 struct SearchStepBudget {
     // What the game and its tools allow a build: the hardest shipped level routes in about
-    // 60 000 steps, and ten million take a fraction of a second even when nothing routes.
+    // 70 000 steps, and ten million take well under a second even when nothing routes.
     static constexpr std::uint64_t DefaultLimit = 10'000'000;
 
     explicit SearchStepBudget(std::uint64_t limit = DefaultLimit) : Limit(limit) {}
     const std::uint64_t Limit;
     std::atomic<std::uint64_t> Used{0};
+
+    // Work outside the searches, counted up to the limit; call it only while no search runs.
+    void Charge(std::uint64_t steps) { Used.store(std::min(Limit, Used.load() + std::min(steps, Limit))); }
 };
 
 // Finds a route of exactly `depth` moves from start to goal: a randomised depth-first walk

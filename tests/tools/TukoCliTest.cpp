@@ -173,7 +173,16 @@ TEST(TukoCli, StepLimitEndsAnUnroutableLevel)
     // Long enough to be possible on the board (fifteen steps over sixteen tiles), too long to be found quickly.
     const std::vector<std::string> slow = {"generate", "--seed", "a", "--width", "3", "--height", "3", "--layout",
                                            "2111111111111112", "--extra", "10"};
-    for (const auto& [args, bound] : {std::pair{With(slow, {"--max-steps", "1000"}), std::string("1000")}}) {
+    // A start walled off by empty cells on a large island: every attempt fails at its first
+    // steps, so the restarts, not the searches, have to bring the bound near.
+    std::string walledOff(31 * 31, '1');
+    std::fill(walledOff.end() - 2 * 31, walledOff.end(), '0');
+    walledOff.front() = '2';
+    walledOff.back() = '2';
+    const std::vector<std::string> restarts = {"generate", "--seed", "a", "--width", "30", "--height", "30",
+                                               "--layout", walledOff, "--paths", "1"};
+    for (const auto& [args, bound] : {std::pair{With(slow, {"--max-steps", "1000"}), std::string("1000")},
+                                      std::pair{restarts, std::string("10000000")}}) {
         const Result r = RunCli(args);
         EXPECT_EQ(r.exit, 3);
         EXPECT_EQ(r.out, "{\"error\":\"step limit\"}\n");
