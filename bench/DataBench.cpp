@@ -19,7 +19,7 @@ void BM_CatalogueLoad(benchmark::State& state)
     for (auto _ : state) {
         CatalogueLoadResult result = LoadCatalogue(DefaultDataDirectory());
         if (!result.Ok()) {
-            state.SkipWithError(("no catalogue: " + result.Report()).c_str());
+            state.SkipWithError(("no catalogue: " + result.errors.front().ToString()).c_str());
             return;
         }
         levels = 1;
@@ -35,7 +35,7 @@ void BM_CatalogueRouteCheck(benchmark::State& state)
 {
     const CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
     if (!loaded.Ok()) {
-        state.SkipWithError(("no catalogue: " + loaded.Report()).c_str());
+        state.SkipWithError(("no catalogue: " + loaded.errors.front().ToString()).c_str());
         return;
     }
     std::vector<LevelParameters> levels{loaded.catalogue->tutorialLevel->GetParameters()};
