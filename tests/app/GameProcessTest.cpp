@@ -233,6 +233,8 @@ TEST_F(GameProcess, BadOptionsAreRefusedWithOneLine)
         {{"--layout", layout, "--paths", "0"}, "at least one waterway"},
         {{"--layout", "21"}, "--layout"},
         {{"--layout", layout, "--data-dir"}, "--data-dir"},
+        // Fits the board, but the last end cell is walled off by empty cells: no route exists.
+        {{"--layout", "2111111111111110000000002", "--paths", "1"}, "the level of seed \"abc\" cannot be routed"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = level;
