@@ -103,6 +103,7 @@ void BoardFixture::MakeStage(const std::string& themeId, std::int32_t worldId)
 
 void BoardFixture::Prepare(const LevelParameters& parameters, bool shuffle)
 {
+    ASSERT_FALSE(parameters.Layout.empty()) << "no level to prepare";
     if (!_stage) {
         ASSERT_NO_FATAL_FAILURE(MakeStage());
     }
