@@ -151,9 +151,9 @@ void BM_BoardFrameAllTweens(benchmark::State& state)
     BenchBoard board;
     board.ShowFully();
     GameInterface& gi = board.stage->Board();
-    board.stage->boardSettings._solvedAnimationDuration = 0.2f;  // the whole board bumps at once, again and again
-    board.stage->boardSettings._solvedAnimationRepeatInterval = 0.05f;
-    board.stage->boardSettings._tileMoveDuration = 1.0f;
+    board.stage->boardSettings.SolvedAnimationDuration = 0.2f;  // the whole board bumps at once, again and again
+    board.stage->boardSettings.SolvedAnimationRepeatInterval = 0.05f;
+    board.stage->boardSettings.TileMoveDuration = 1.0f;
     gi.ShowHint();
     gi.OnGameSolved();
     for (int i = 0; i < 30; ++i) {

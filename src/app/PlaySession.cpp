@@ -61,7 +61,7 @@ Sequence PlaySession::Run()
         co_await Until([&finished] { return finished; });
         Board().Finished.Unsubscribe(token);
         // Let the wave run to its end and the confetti fly before the island goes.
-        co_await Seconds(_stage->boardSettings.SolvedAnimationDuration() * 0.5f + 1.2f);
+        co_await Seconds(_stage->boardSettings.SolvedAnimationDuration * 0.5f + 1.2f);
         bool stopped = false;
         Board().Stop([&stopped] { stopped = true; }, true);
         co_await Until([&stopped] { return stopped; });

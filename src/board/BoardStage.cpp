@@ -231,8 +231,8 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     tileTemplate.Add<engine::HexPrismCollider>(1.0f, 0.8f).SetCenter({0.0f, -0.25f, 0.0f});
     Node& ringTemplate = scene.CreateTemplate("Ring Tile");
     GameTile& ringTile = ringTemplate.Add<GameTile>(&tileSettings, &ringShow);
-    boardSettings._tileTemplate = &boardTile;
-    boardSettings._decoTileTemplate = &ringTile;
+    boardSettings.GameTileTemplate = &boardTile;
+    boardSettings.DecoTileTemplate = &ringTile;
 
     Node& game = scene.CreateNode("Game", root);
     _controller = &game.Add<GameController>();
@@ -268,19 +268,19 @@ void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allo
     _sea->SetMaterial(MakeSeaMaterial(look));
     _camera->backgroundColor = look.palette.sea;
     // The tutorial points at tiles by swapping the models' shared look for a brighter one.
-    tileSettings._defaultMaterial = nullptr;
-    tileSettings._highlightMaterial = nullptr;
+    tileSettings.DefaultMaterial = nullptr;
+    tileSettings.HighlightMaterial = nullptr;
     if (!theme.TileVariants().empty() && theme.TileVariants()[0]) {
         if (auto* renderer = theme.TileVariants()[0]->GetNode().GetInChildren<engine::MeshRenderer>(true);
             renderer && renderer->SharedMaterial()) {
-            tileSettings._defaultMaterial = renderer->SharedMaterial();
+            tileSettings.DefaultMaterial = renderer->SharedMaterial();
             auto highlight = std::make_shared<engine::Material>(*renderer->SharedMaterial());
             highlight->name = "Tile Highlight";
             highlight->color = glm::vec4(1.25f, 1.2f, 0.95f, 1.0f);
-            tileSettings._highlightMaterial = highlight;
+            tileSettings.HighlightMaterial = highlight;
         }
     }
-    tileSettings._highlightSpeed = 5.0f;
+    tileSettings.HighlightSpeed = 5.0f;
 }
 
 BoardStage::~BoardStage() = default;

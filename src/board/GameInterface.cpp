@@ -69,12 +69,12 @@ void GameInterface::CreateTilePools()
         return;
     }
     const GameInterfaceSettings& s = Settings();
-    if (!s.GameTileTemplate() || !s.DecoTileTemplate()) {
+    if (!s.GameTileTemplate || !s.DecoTileTemplate) {
         engine::log::Error("GameInterface - the board tile and ring tile templates are missing");
         return;
     }
-    _gameTilePool = std::make_unique<ComponentPool<GameTile>>(*s.GameTileTemplate());
-    _decoTilePool = std::make_unique<ComponentPool<GameTile>>(*s.DecoTileTemplate());
+    _gameTilePool = std::make_unique<ComponentPool<GameTile>>(*s.GameTileTemplate);
+    _decoTilePool = std::make_unique<ComponentPool<GameTile>>(*s.DecoTileTemplate);
     _poolHolder = &GetScene().CreateNode("Board Pool", &GetNode());
 }
 
@@ -175,12 +175,12 @@ void GameInterface::StartBoard()
         fitToCamera->ScaleOffset = parameters.ScaleOffset;
     }
 
-    const glm::vec2 offset = s.BoardOffset();
+    const glm::vec2 offset = s.BoardOffset;
     if (boardCenter) {
         boardCenter->SetLocalPosition(glm::vec3(0.75f * offset.x, 0.0f, 1.7320508f * offset.y));
     }
-    const std::int32_t columns = s.TileSize() * parameters.Width;
-    const std::int32_t rows = s.TileSize() * (parameters.Height / 2);
+    const std::int32_t columns = s.TileSize * parameters.Width;
+    const std::int32_t rows = s.TileSize * (parameters.Height / 2);
     _tileOffset = glm::vec3(0.75f * offset.x - 0.75f * (static_cast<float>(columns) - parameters.WidthOffset), 0.0f,
                             1.7320508f * offset.y - 1.7320508f * (static_cast<float>(rows) - parameters.HeightOffset));
     tileHolder->SetLocalPosition(_tileOffset);
@@ -190,9 +190,9 @@ void GameInterface::StartBoard()
     const auto count = static_cast<std::int32_t>(tileMap.Count());
     const std::int32_t ordinary = std::max(0, count - 2 * parameters.PathCount - parameters.LockedTileCount);
     const std::int32_t withoutEnds = count - 2 * parameters.PathCount;
-    const auto c1 = static_cast<std::int32_t>(s.Variant1TilesPercentage() * static_cast<float>(withoutEnds));
-    const auto c2 = c1 + static_cast<std::int32_t>(s.Variant2TilesPercentage() * static_cast<float>(withoutEnds));
-    const auto c3 = c2 + static_cast<std::int32_t>(s.Variant3TilesPercentage() * static_cast<float>(withoutEnds));
+    const auto c1 = static_cast<std::int32_t>(s.Variant1TilesPercentage * static_cast<float>(withoutEnds));
+    const auto c2 = c1 + static_cast<std::int32_t>(s.Variant2TilesPercentage * static_cast<float>(withoutEnds));
+    const auto c3 = c2 + static_cast<std::int32_t>(s.Variant3TilesPercentage * static_cast<float>(withoutEnds));
     std::vector<int> looks(static_cast<std::size_t>(ordinary), 0);
     for (std::int32_t i = 0; i < ordinary; ++i) {
         looks[static_cast<std::size_t>(i)] = i < c1 ? 2 : i < c2 ? 3 : i < c3 ? 4 : 0;
@@ -216,7 +216,7 @@ void GameInterface::StartBoard()
         node.SetParent(tileHolder, false);
         glm::vec3 position = CoordinatesToPosition(coordinates);
         if (tile->IsLocked) {
-            position.y += s.LockedTileOffset();
+            position.y += s.LockedTileOffset;
         }
         node.SetLocalPosition(position);
         node.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -342,7 +342,7 @@ bool GameInterface::TryGetDecoration(RandomSource& rng, std::int32_t& size, Game
 glm::vec3 GameInterface::CoordinatesToPosition(HexCoordinates c) const
 {
     const Vector3 p = HexCoordinates::CoordinatesToPosition3D(c);
-    return glm::vec3(p.x, p.y, p.z) * static_cast<float>(Settings().TileSize());
+    return glm::vec3(p.x, p.y, p.z) * static_cast<float>(Settings().TileSize);
 }
 
 bool GameInterface::TryGetTile(HexCoordinates c, GameTile*& tile) const { return _gameTileMap.TryGet(c, tile); }

@@ -51,7 +51,7 @@ GameTile* GameInterface::ProcessPress(glm::vec2 screenPoint, std::optional<std::
     const engine::Ray ray = worldCamera->ScreenPointToRay(screenPoint);
     engine::RaycastHit hit;
     auto& physics = GetScene().Service<engine::PhysicsWorld>();
-    if (!physics.Raycast(ray.origin, ray.direction, hit, engine::PhysicsWorld::Unlimited, Settings().TileLayer()) || !hit.node) {
+    if (!physics.Raycast(ray.origin, ray.direction, hit, engine::PhysicsWorld::Unlimited, Settings().TileLayer) || !hit.node) {
         return nullptr;
     }
     GameTile* tile = hit.node->Get<GameTile>();
@@ -184,9 +184,9 @@ void GameInterface::CheckWaterways(GameTile* a, GameTile* b)
             if (!path) {
                 continue;
             }
-            engine::BlendableMoveLocalBy(path->GetNode(), glm::vec3(0.0f, s.TileMoveAmount(), 0.0f), s.PathSolvedAnimationDuration())
-                .SetEase(s.TileMoveEaseCurve())
-                .SetDelay(s.PathSolvedAnimationRepeatInterval() * static_cast<float>(k));
+            engine::BlendableMoveLocalBy(path->GetNode(), glm::vec3(0.0f, s.TileMoveAmount, 0.0f), s.PathSolvedAnimationDuration)
+                .SetEase(s.TileMoveEaseCurve)
+                .SetDelay(s.PathSolvedAnimationRepeatInterval * static_cast<float>(k));
         }
     }
 }
@@ -201,7 +201,7 @@ void GameInterface::LockTile(GameTile* tile)
     // At once, so it can no longer be picked while the locked look is on its way.
     model->IsLocked = true;
     const std::uint64_t generation = _boardGeneration;
-    EventScheduler::Schedule(Settings().LockDelay(), [this, tile, model, locked, generation] {
+    EventScheduler::Schedule(Settings().LockDelay, [this, tile, model, locked, generation] {
         // A teardown ends the board's generation; a tile back in its pool is never dressed again.
         if (Instance() != this || generation != _boardGeneration || _teardown.Hiding() || tile->GetTile() != model) {
             return;
@@ -211,8 +211,8 @@ void GameInterface::LockTile(GameTile* tile)
         tile->Lock(GetGameTileVariantInstance(locked));
         tile->SetTileVariant(locked);
         const GameInterfaceSettings& s = Settings();
-        engine::BlendableMoveLocalBy(tile->GetNode(), glm::vec3(0.0f, s.LockedTileOffset(), 0.0f), s.LockDuration())
-            .SetEase(s.LockEase());
+        engine::BlendableMoveLocalBy(tile->GetNode(), glm::vec3(0.0f, s.LockedTileOffset, 0.0f), s.LockDuration)
+            .SetEase(s.LockEase);
     });
 }
 
@@ -255,7 +255,7 @@ void GameInterface::ShowHint()
     _secondHintedTile = _gameTileMap.GetOr(second->Coordinates, nullptr);
     KillHintLoops();
     engine::Tweens& tweens = GetScene().Service<engine::Tweens>();
-    const float interval = Settings().HintBumpInterval();
+    const float interval = Settings().HintBumpInterval;
     GameTile* one = _firstHintedTile;
     GameTile* two = _secondHintedTile;
     _firstTileHintSequence =
@@ -273,8 +273,8 @@ void GameInterface::PunchHintedTiles(GameTile* tile, float delay)
     const GameInterfaceSettings& s = Settings();
     engine::Node& model = tile->TileInstance()->GetNode();
     model.SetLocalPosition(glm::vec3(0.0f));
-    engine::BlendableMoveLocalBy(model, glm::vec3(0.0f, s.TileMoveAmount(), 0.0f), s.TileMoveDuration())
-        .SetEase(s.TileMoveEaseCurve())
+    engine::BlendableMoveLocalBy(model, glm::vec3(0.0f, s.TileMoveAmount, 0.0f), s.TileMoveDuration)
+        .SetEase(s.TileMoveEaseCurve)
         .SetDelay(delay);
     tile->PunchTileContent(delay);
 }
@@ -302,14 +302,14 @@ void GameInterface::ProcessDragBegin(glm::vec2 /*delta*/)
 void GameInterface::ProcessDrag(glm::vec2 delta)
 {
     if (_listenForDragEnd) {
-        RotateView(delta.x * Settings().RotateSpeed());
+        RotateView(delta.x * Settings().RotateSpeed);
     }
 }
 
 void GameInterface::ProcessDragEnd(glm::vec2 delta)
 {
     if (_listenForDragEnd) {
-        SpinCamera(delta.x * Settings().RotateReleaseVelocity(), Settings().RotateReleaseDrag());
+        SpinCamera(delta.x * Settings().RotateReleaseVelocity, Settings().RotateReleaseDrag);
     }
 }
 
@@ -324,7 +324,7 @@ engine::Sequence GameInterface::Spin(float velocity, float drag)
 {
     const GameInterfaceSettings& s = Settings();
     while (std::abs(velocity) > 0.1f) {
-        RotateView(velocity * s.RotateSpeed());
+        RotateView(velocity * s.RotateSpeed);
         co_await engine::NextPhysicsStep();
         velocity *= 1.0f - Loop().GetClock().FixedDeltaTime() * drag;
     }
@@ -338,8 +338,8 @@ engine::Sequence GameInterface::Spin(float velocity, float drag)
     }
     const float a = std::fmod(yaw, 30.0f);
     float remainder = a >= 15.0f ? 30.0f - a : -a;
-    while (std::abs(remainder) > s.RecoveryThreshold()) {
-        const float step = remainder * s.RecoveryVelocity() * Loop().GetClock().FixedDeltaTime();
+    while (std::abs(remainder) > s.RecoveryThreshold) {
+        const float step = remainder * s.RecoveryVelocity * Loop().GetClock().FixedDeltaTime();
         remainder -= step;
         RotateView(step);
         co_await engine::NextPhysicsStep();
@@ -376,16 +376,16 @@ engine::Sequence GameInterface::SolvedAnimation()
     bool finished = false;
     for (;;) {
         const GameInterfaceSettings& s = Settings();
-        const float step = s.SolvedAnimationDuration() / static_cast<float>(count);
+        const float step = s.SolvedAnimationDuration / static_cast<float>(count);
         for (std::size_t i = 1; i <= count; ++i) {
             GameTile* tile = tiles[i - 1];
             engine::Node& node = tile->GetNode();
             if (Tile* model = tile->GetTile(); model && model->IsLocked) {
                 model->IsLocked = false;
-                node.SetLocalPosition(node.LocalPosition() - glm::vec3(0.0f, s.LockedTileOffset(), 0.0f));
+                node.SetLocalPosition(node.LocalPosition() - glm::vec3(0.0f, s.LockedTileOffset, 0.0f));
             }
-            engine::BlendableMoveLocalBy(node, glm::vec3(0.0f, s.TileMoveAmount(), 0.0f), s.TileMoveDuration())
-                .SetEase(s.TileMoveEaseCurve());
+            engine::BlendableMoveLocalBy(node, glm::vec3(0.0f, s.TileMoveAmount, 0.0f), s.TileMoveDuration)
+                .SetEase(s.TileMoveEaseCurve);
             co_await engine::Seconds(step);
             if (!finished && i >= count / 2) {
                 finished = true;
@@ -399,7 +399,7 @@ engine::Sequence GameInterface::SolvedAnimation()
         if (confetti && !_teardown.Hiding()) {
             confetti->Play();
         }
-        co_await engine::Seconds(s.SolvedAnimationRepeatInterval());
+        co_await engine::Seconds(s.SolvedAnimationRepeatInterval);
         if (!sameBoard()) {
             co_return;
         }
@@ -433,9 +433,9 @@ void GameInterface::Stop(std::function<void()> callback, bool animate)
     const GameInterfaceSettings& s = Settings();
     if (_solvedAnimationSequence.Running() && cameraHolder) {
         engine::KillTweensOf(*cameraHolder);
-        engine::MoveLocal(*cameraHolder, glm::vec3(0.0f), s.RaiseTime()).SetEase(s.RaiseEase());
-        engine::RotateLocalEuler(*cameraHolder, glm::vec3(55.0f, 0.0f, 0.0f), s.RaiseTime())
-            .SetEase(s.RaiseEase())
+        engine::MoveLocal(*cameraHolder, glm::vec3(0.0f), s.RaiseTime).SetEase(s.RaiseEase);
+        engine::RotateLocalEuler(*cameraHolder, glm::vec3(55.0f, 0.0f, 0.0f), s.RaiseTime)
+            .SetEase(s.RaiseEase)
             .OnComplete([this] {
                 if (fitToCamera) {
                     fitToCamera->SetEnabled(true);
@@ -449,8 +449,8 @@ void GameInterface::Stop(std::function<void()> callback, bool animate)
     _listenForDragEnd = false;
     if (rotateHolder) {
         engine::KillTweensOf(*rotateHolder);
-        engine::MoveLocal(*rotateHolder, glm::vec3(0.0f), s.RaiseTime()).SetEase(s.RaiseEase());
-        engine::RotateLocal(*rotateHolder, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), s.RaiseTime()).SetEase(s.RaiseEase());
+        engine::MoveLocal(*rotateHolder, glm::vec3(0.0f), s.RaiseTime).SetEase(s.RaiseEase);
+        engine::RotateLocal(*rotateHolder, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), s.RaiseTime).SetEase(s.RaiseEase);
     }
 
     _activeTileSwaps = false;

@@ -6,32 +6,32 @@ GameInterfaceSettings GameInterfaceSettings::Authored()
 {
     using engine::AnimationCurve;
     GameInterfaceSettings s;
-    s._tileLayer = engine::Layers::Mask(engine::LayerId::Tile);
-    s._rotateSpeed = 0.25f;
-    s._rotateReleaseVelocity = 1.0f;
-    s._rotateReleaseDrag = 4.0f;
-    s._recoveryVelocity = 6.0f;
-    s._variant1TilesPercentage = 0.2f;
-    s._variant2TilesPercentage = 0.15f;
-    s._variant3TilesPercentage = 0.1f;
-    s._heightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.14f, 0.28f, 0.28f}});
+    s.TileLayer = engine::Layers::Mask(engine::LayerId::Tile);
+    s.RotateSpeed = 0.25f;
+    s.RotateReleaseVelocity = 1.0f;
+    s.RotateReleaseDrag = 4.0f;
+    s.RecoveryVelocity = 6.0f;
+    s.Variant1TilesPercentage = 0.2f;
+    s.Variant2TilesPercentage = 0.15f;
+    s.Variant3TilesPercentage = 0.1f;
+    s.HeightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.14f, 0.28f, 0.28f}});
     // Each ring further out stands lower, so the island slopes into the sea.
-    s._heightFalloff = AnimationCurve::Linear(0.0f, 0.26f, 1.0f, 0.5f);
-    s._solvedAnimationDuration = 1.4f;
-    s._solvedAnimationRepeatInterval = 1.6f;
-    s._pathSolvedAnimationDuration = 0.3f;
-    s._pathSolvedAnimationRepeatInterval = 0.06f;
-    s._tileMoveAmount = 0.32f;
-    s._tileMoveDuration = 0.32f;
+    s.HeightFalloff = AnimationCurve::Linear(0.0f, 0.26f, 1.0f, 0.5f);
+    s.SolvedAnimationDuration = 1.4f;
+    s.SolvedAnimationRepeatInterval = 1.6f;
+    s.PathSolvedAnimationDuration = 0.3f;
+    s.PathSolvedAnimationRepeatInterval = 0.06f;
+    s.TileMoveAmount = 0.32f;
+    s.TileMoveDuration = 0.32f;
     // Up quickly, down with a small rebound: a bump that returns to rest.
-    s._tileMoveEaseCurve = AnimationCurve({{0.0f, 0.0f, 6.0f, 6.0f},
+    s.TileMoveEaseCurve = AnimationCurve({{0.0f, 0.0f, 6.0f, 6.0f},
                                            {0.3f, 1.0f, 0.0f, 0.0f},
                                            {0.75f, -0.12f, 0.0f, 0.0f},
                                            {1.0f, 0.0f, 0.0f, 0.0f}});
-    s._lockDuration = 0.25f;
-    s._lockEase = AnimationCurve::EaseInOut();
-    s._raiseTime = 0.6f;
-    s._raiseEase = AnimationCurve::EaseInOut();
+    s.LockDuration = 0.25f;
+    s.LockEase = AnimationCurve::EaseInOut();
+    s.RaiseTime = 0.6f;
+    s.RaiseEase = AnimationCurve::EaseInOut();
     return s;
 }
 

@@ -32,8 +32,8 @@ void GameInterface::BuildRings(RandomSource& rng)
     const std::int32_t width = controller->Parameters().Width;
     const auto& removed = controller->RemovedTileCoordinates();
 
-    for (std::int32_t ring = 0; ring < s.EdgeCount(); ++ring) {
-        const float sink = s.HeightFalloff().Evaluate(static_cast<float>(ring) / static_cast<float>(std::max(1, s.EdgeCount() - 1)));
+    for (std::int32_t ring = 0; ring < s.EdgeCount; ++ring) {
+        const float sink = s.HeightFalloff.Evaluate(static_cast<float>(ring) / static_cast<float>(std::max(1, s.EdgeCount - 1)));
         std::vector<Tile*> next;
         for (Tile* tile : frontier) {
             for (int d = 0; d < 6; ++d) {
@@ -49,7 +49,7 @@ void GameInterface::BuildRings(RandomSource& rng)
                 occupied.Set(c, ringTile);
                 engine::Node& node = ringTile->GetNode();
                 node.SetParent(tileHolder, false);
-                const float depth = sink + s.HeightVariation().Evaluate(static_cast<float>(rng.NextDouble()));
+                const float depth = sink + s.HeightVariation.Evaluate(static_cast<float>(rng.NextDouble()));
                 node.SetLocalPosition(CoordinatesToPosition(c) - glm::vec3(0.0f, depth, 0.0f));
                 node.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 node.SetLocalScale(glm::vec3(1.0f));
@@ -97,7 +97,7 @@ void GameInterface::BuildExtras(RandomSource& rng)
     const GameInterfaceSettings& s = Settings();
     engine::Scene& scene = GetScene();
     engine::Node* outer = tileHolder->Parent();
-    const std::int32_t rings = std::max(1, s.EdgeCount());
+    const std::int32_t rings = std::max(1, s.EdgeCount);
     std::vector<PriorityQueue<WorldStaticObject*>> queues(static_cast<std::size_t>(rings));
 
     for (const ThemeRewardData* reward : _activeRewards) {

@@ -220,11 +220,11 @@ void GameTile::Select()
     KillMotion();
     _isTweening = true;
     _doTheFloaty = true;
-    const float t = s.AscendDuration() * (1.0f - node.LocalPosition().y / s.AscendHeight());
-    _moveTween = engine::BlendableMoveLocalBy(node, glm::vec3(0.0f, s.AscendHeight(), 0.0f), t).SetEase(s.AscendEase());
+    const float t = s.AscendDuration * (1.0f - node.LocalPosition().y / s.AscendHeight);
+    _moveTween = engine::BlendableMoveLocalBy(node, glm::vec3(0.0f, s.AscendHeight, 0.0f), t).SetEase(s.AscendEase);
     if (_tileInstance) {
-        _scaleTween = engine::ScaleLocalY(_tileInstance->GetNode(), s.TileTargetYScale(), t)
-                          .SetEase(s.AscendEase())
+        _scaleTween = engine::ScaleLocalY(_tileInstance->GetNode(), s.TileTargetYScale, t)
+                          .SetEase(s.AscendEase)
                           .OnComplete(_onTileSelected);
     } else {
         _scaleTween = engine::TweensOf(node)
@@ -232,7 +232,7 @@ void GameTile::Select()
                           .SetTarget(&node)
                           .OnComplete(_onTileSelected);
     }
-    PunchTileContent(t + s.ContentPunchDelay());
+    PunchTileContent(t + s.ContentPunchDelay);
 }
 
 void GameTile::OnTileSelected()
@@ -242,8 +242,8 @@ void GameTile::OnTileSelected()
         return;
     }
     const GameTileSettings& s = TileSettings();
-    _floatyTween = engine::BlendableMoveLocalBy(GetNode(), glm::vec3(0.0f, s.FloatyAmount(), 0.0f), s.FloatyDuration())
-                       .SetEase(s.FloatyCurve())
+    _floatyTween = engine::BlendableMoveLocalBy(GetNode(), glm::vec3(0.0f, s.FloatyAmount, 0.0f), s.FloatyDuration)
+                       .SetEase(s.FloatyCurve)
                        .SetLoops(-1);
 }
 
@@ -254,10 +254,10 @@ void GameTile::Deselect()
     StopFloaty();
     KillMotion();
     _isTweening = true;
-    const float t = s.DescendDuration() * (node.LocalPosition().y / s.AscendHeight());
-    _moveTween = engine::MoveLocalY(node, 0.0f, t).SetEase(s.DescendEase()).OnComplete(_onTweenComplete);
+    const float t = s.DescendDuration * (node.LocalPosition().y / s.AscendHeight);
+    _moveTween = engine::MoveLocalY(node, 0.0f, t).SetEase(s.DescendEase).OnComplete(_onTweenComplete);
     if (_tileInstance) {
-        _scaleTween = engine::ScaleLocalY(_tileInstance->GetNode(), 1.0f, t).SetEase(s.DescendEase());
+        _scaleTween = engine::ScaleLocalY(_tileInstance->GetNode(), 1.0f, t).SetEase(s.DescendEase);
     }
 }
 
@@ -270,8 +270,8 @@ void GameTile::Shake()
     if (const engine::Node* camera = GameLoop::WorldCamera()) {
         yaw = YawOf(*camera);
     }
-    const glm::vec3 offset = YawRotation(yaw) * s.ShakeStrength();
-    engine::BlendableMoveLocalBy(GetNode(), offset, s.ShakeDuration()).SetEase(s.ShakeEase()).OnComplete(_onTweenComplete);
+    const glm::vec3 offset = YawRotation(yaw) * s.ShakeStrength;
+    engine::BlendableMoveLocalBy(GetNode(), offset, s.ShakeDuration).SetEase(s.ShakeEase).OnComplete(_onTweenComplete);
 }
 
 void GameTile::SwapTowards(glm::vec2 position, SwapCallback onSwapComplete)
@@ -281,17 +281,17 @@ void GameTile::SwapTowards(glm::vec2 position, SwapCallback onSwapComplete)
     StopFloaty();
     KillMotion();
     _isTweening = true;
-    _moveTween = engine::MoveLocal(node, glm::vec3(position.x, s.AscendHeight(), position.y), s.SwapDuration())
-                     .SetEase(s.SwapEase())
+    _moveTween = engine::MoveLocal(node, glm::vec3(position.x, s.AscendHeight, position.y), s.SwapDuration)
+                     .SetEase(s.SwapEase)
                      .OnComplete([this, onSwapComplete = std::move(onSwapComplete)]() mutable {
                          const GameTileSettings& settings = TileSettings();
                          engine::Node& self = GetNode();
-                         const float t = settings.DescendDuration() * (self.LocalPosition().y / settings.AscendHeight());
+                         const float t = settings.DescendDuration * (self.LocalPosition().y / settings.AscendHeight);
                          if (_tileInstance) {
-                             _scaleTween = engine::ScaleLocalY(_tileInstance->GetNode(), 1.0f, t).SetEase(settings.DescendEase());
+                             _scaleTween = engine::ScaleLocalY(_tileInstance->GetNode(), 1.0f, t).SetEase(settings.DescendEase);
                          }
                          _moveTween = engine::MoveLocalY(self, 0.0f, t)
-                                          .SetEase(settings.DescendEase())
+                                          .SetEase(settings.DescendEase)
                                           .OnComplete([this, done = std::move(onSwapComplete)] {
                                               _isTweening = false;
                                               if (done) {
@@ -308,28 +308,28 @@ void GameTile::SinkTowards(glm::vec2 position, SwapCallback onSwapComplete)
     StopFloaty();
     KillMotion();
     _isTweening = true;
-    _moveTween = engine::MoveLocalY(node, -s.AscendHeight(), s.SwapDuration())
-                     .SetEase(s.AscendEase())
+    _moveTween = engine::MoveLocalY(node, -s.AscendHeight, s.SwapDuration)
+                     .SetEase(s.AscendEase)
                      .OnComplete([this, position, onSwapComplete = std::move(onSwapComplete)]() mutable {
                          const GameTileSettings& settings = TileSettings();
                          engine::Node& self = GetNode();
-                         self.SetLocalPosition(glm::vec3(position.x, -settings.AscendHeight(), position.y));
-                         _moveTween = engine::MoveLocalY(self, 0.0f, settings.DescendDuration())
-                                          .SetEase(settings.AscendEase())
+                         self.SetLocalPosition(glm::vec3(position.x, -settings.AscendHeight, position.y));
+                         _moveTween = engine::MoveLocalY(self, 0.0f, settings.DescendDuration)
+                                          .SetEase(settings.AscendEase)
                                           .OnComplete([this, done = std::move(onSwapComplete)] {
                                               _isTweening = false;
                                               if (done) {
                                                   done();
                                               }
                                           });
-                         PunchTileContent(std::abs(settings.DescendDuration() + settings.ContentPunchDelay()));
+                         PunchTileContent(std::abs(settings.DescendDuration + settings.ContentPunchDelay));
                      });
 }
 
 void GameTile::PunchTileContent(float delay)
 {
     const GameTileSettings& s = TileSettings();
-    const float height = s.ContentPunchHeight();
+    const float height = s.ContentPunchHeight;
     if (height <= 0.0f) {
         return;  // the bounce's timing is undefined without a height
     }
@@ -338,17 +338,17 @@ void GameTile::PunchTileContent(float delay)
         engine::Node& content = renderer->GetNode();
         const engine::Bounds bounds = renderer->WorldBounds();
         const float size = bounds.Empty() ? 0.0f : glm::length(bounds.max - bounds.min);
-        const float extra = size * s.ContentPunchHeightSizeMultiplier();
+        const float extra = size * s.ContentPunchHeightSizeMultiplier;
         const float k = (height + extra) / height;
         const float restY = _contentPositions[i].y;
 
         engine::NewSequence(content)
-            .Append(engine::MoveLocalY(content, height + extra, k * s.ContentAscendDuration()).SetEase(s.ContentPunchAscendEase()))
-            .Append(engine::MoveLocalY(content, restY, k * s.ContentDescendDuration()).SetEase(s.ContentPunchDescendEase()))
+            .Append(engine::MoveLocalY(content, height + extra, k * s.ContentAscendDuration).SetEase(s.ContentPunchAscendEase))
+            .Append(engine::MoveLocalY(content, restY, k * s.ContentDescendDuration).SetEase(s.ContentPunchDescendEase))
             .SetDelay(delay);
         engine::NewSequence(content)
-            .Append(engine::ScaleLocalY(content, s.ContentPunchScale(), k * s.ContentAscendDuration()).SetEase(s.ContentScaleAscendEase()))
-            .Append(engine::ScaleLocalY(content, 1.0f, k * s.ContentDescendDuration()).SetEase(s.ContentScaleDescendEase()))
+            .Append(engine::ScaleLocalY(content, s.ContentPunchScale, k * s.ContentAscendDuration).SetEase(s.ContentScaleAscendEase))
+            .Append(engine::ScaleLocalY(content, 1.0f, k * s.ContentDescendDuration).SetEase(s.ContentScaleDescendEase))
             .SetDelay(delay);
     }
 }
@@ -366,10 +366,10 @@ void GameTile::Highlight(bool value)
     const GameTileSettings& s = TileSettings();
     std::vector<engine::MeshRenderer*> renderers = HighlightRenderers();
     for (engine::MeshRenderer* renderer : renderers) {
-        if (value && s.DefaultMaterial() && renderer->SharedMaterial() == s.DefaultMaterial()) {
-            renderer->SetSharedMaterial(s.HighlightMaterial());
-        } else if (!value && s.HighlightMaterial() && renderer->SharedMaterial() == s.HighlightMaterial()) {
-            renderer->SetSharedMaterial(s.DefaultMaterial());
+        if (value && s.DefaultMaterial && renderer->SharedMaterial() == s.DefaultMaterial) {
+            renderer->SetSharedMaterial(s.HighlightMaterial);
+        } else if (!value && s.HighlightMaterial && renderer->SharedMaterial() == s.HighlightMaterial) {
+            renderer->SetSharedMaterial(s.DefaultMaterial);
         }
     }
     if (value) {
@@ -389,7 +389,7 @@ void GameTile::Highlight(bool value)
 
 engine::Sequence GameTile::HighlightPulse(std::vector<engine::MeshRenderer*> renderers)
 {
-    const float speed = TileSettings().HighlightSpeed();
+    const float speed = TileSettings().HighlightSpeed;
     engine::PropertySet block;
     float t = -1.5707964f;
     for (;;) {

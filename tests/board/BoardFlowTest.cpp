@@ -299,11 +299,11 @@ TEST_F(BoardFlow, TheHintedSwapLocksTheFirstHintedTileInEitherOrder)
         EXPECT_EQ(Board().FirstHintedTile(), nullptr) << "a swap ends the hint";
         const float angle = first->TileInstance()->GetRotation();
         const float restY = first->GetNode().LocalPosition().y;
-        StepSeconds(Stage().boardSettings.LockDelay() + Stage().boardSettings.LockDuration() + 0.1f);
+        StepSeconds(Stage().boardSettings.LockDelay + Stage().boardSettings.LockDuration + 0.1f);
         EXPECT_EQ(first->GetTileVariant(), LockedVariantOf(first->GetTileVariant()));
         EXPECT_EQ(static_cast<int>(first->GetTileVariant()) % TileLookCount == 1 || first->GetTileVariant() == TileVariant::Empty_Locked, true);
         EXPECT_FLOAT_EQ(first->TileInstance()->GetRotation(), angle) << "the locked look keeps the turn";
-        EXPECT_NEAR(first->GetNode().LocalPosition().y, restY + Stage().boardSettings.LockedTileOffset(), 1e-3f);
+        EXPECT_NEAR(first->GetNode().LocalPosition().y, restY + Stage().boardSettings.LockedTileOffset, 1e-3f);
         EXPECT_FALSE(second->GetTile()->IsLocked);
     }
 }
@@ -393,7 +393,7 @@ TEST_F(BoardFlow, DraggingTurnsTheViewAboutTheBoardAndAReleaseSpinsIt)
     Board().ProcessDragBegin({0.0f, 0.0f});
     Board().ProcessDrag({40.0f, 3.0f});
     const float yaw = Stage().rotateHolder->LocalEulerAngles().y;
-    EXPECT_NEAR(yaw, 40.0f * Stage().boardSettings.RotateSpeed(), 1e-3f);
+    EXPECT_NEAR(yaw, 40.0f * Stage().boardSettings.RotateSpeed, 1e-3f);
     EXPECT_NEAR(glm::distance(Stage().Camera().GetNode().Position(), center), before, 1e-3f) << "the rig swings around the centre";
     Board().ProcessDragEnd({30.0f, 0.0f});
     EXPECT_TRUE(Board().IsSpinning());
@@ -438,7 +438,7 @@ TEST_F(BoardFlow, FinishedComesHalfWayThroughTheFirstWave)
         TearDown();
         SetUp();
         MakeStage();
-        Stage().boardSettings._tileMoveDuration = 30.0f;  // every bump still running when counted
+        Stage().boardSettings.TileMoveDuration = 30.0f;  // every bump still running when counted
         Prepare(c.level, false);
         StartAndShow();
         ASSERT_EQ(Board().GameTileMap().Count(), c.tiles);
@@ -451,7 +451,7 @@ TEST_F(BoardFlow, FinishedComesHalfWayThroughTheFirstWave)
             }
         });
         Board().OnGameSolved();
-        StepSeconds(Stage().boardSettings.SolvedAnimationDuration() * 2.0f + Stage().boardSettings.SolvedAnimationRepeatInterval());
+        StepSeconds(Stage().boardSettings.SolvedAnimationDuration * 2.0f + Stage().boardSettings.SolvedAnimationRepeatInterval);
         EXPECT_EQ(finished, 1) << "raised once, though the wave repeats";
         EXPECT_EQ(bumped, c.bumpedAtFinished);
     }
@@ -653,8 +653,8 @@ TEST_F(BoardFlow, AWholeWaterwayLightsItsEndsAndBreakingItPutsThemOut)
 TEST_F(BoardFlow, CompletingTheSecondOrThirdWaterwayRipplesAlongItFromStartToEnd)
 {
     MakeStage();
-    Stage().boardSettings._pathSolvedAnimationRepeatInterval = 0.2f;
-    Stage().boardSettings._pathSolvedAnimationDuration = 0.15f;
+    Stage().boardSettings.PathSolvedAnimationRepeatInterval = 0.2f;
+    Stage().boardSettings.PathSolvedAnimationDuration = 0.15f;
     Prepare(LevelById(205));
     StartAndShow();
     for (int swaps = 0; swaps < 100 && !Controller().IsSolved(); ++swaps) {
@@ -694,8 +694,8 @@ TEST_F(BoardFlow, RingsSinkByTheirIndexAndFillHiddenCells)
 {
     MakeStage();
     // The plain curves: ring 0 a whole unit down, the last ring not at all, no variation.
-    Stage().boardSettings._heightFalloff = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
-    Stage().boardSettings._heightVariation = engine::AnimationCurve::Constant(0.0f);
+    Stage().boardSettings.HeightFalloff = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Stage().boardSettings.HeightVariation = engine::AnimationCurve::Constant(0.0f);
     LevelParameters withHidden;
     for (const WorldData& world : Catalogue().worlds) {
         for (const auto& level : world.levels) {
@@ -748,7 +748,7 @@ TEST_F(BoardFlow, RingsSinkByTheirIndexAndFillHiddenCells)
 TEST_F(BoardFlow, OneRingIsAlsoTheOuterEdge)
 {
     MakeStage();
-    Stage().boardSettings._edgeCount = 1;
+    Stage().boardSettings.EdgeCount = 1;
     Prepare(LevelById(101));
     StartAndShow();
     EXPECT_TRUE(Board().GetEdgeCoordinates(1).empty());
@@ -771,7 +771,7 @@ TEST_F(BoardFlow, WorldObjectsStandOnTheirRingsAndTheClosestTileIsFound)
     Prepare(world.levels[6]->GetParameters());
     StartAndShow();
     for (const auto& [c, object] : Board().ThemeObjectMap()) {
-        const auto& ring = Board().GetEdgeCoordinates(std::min(object->PlaceOnEdgeRing(), Stage().boardSettings.EdgeCount() - 1));
+        const auto& ring = Board().GetEdgeCoordinates(std::min(object->PlaceOnEdgeRing(), Stage().boardSettings.EdgeCount - 1));
         EXPECT_NE(std::find(ring.begin(), ring.end(), c), ring.end()) << c.ToString();
         const glm::vec3 cell = Board().CoordinatesToPosition(c);
         const glm::vec3 at = object->GetNode().LocalPosition();
@@ -799,7 +799,7 @@ TEST_F(BoardFlow, TakingTheBoardDownDuringTheSolvedWaveBringsTheCameraHome)
     Board().Stop([&done] { done = true; }, false);
     EXPECT_TRUE(done);
     EXPECT_TRUE(Board().IsSolvedAnimationRunning()) << "until the camera is home";
-    StepSeconds(Stage().boardSettings.RaiseTime() + 0.1f);
+    StepSeconds(Stage().boardSettings.RaiseTime + 0.1f);
     EXPECT_FALSE(Board().IsSolvedAnimationRunning());
     EXPECT_NEAR(glm::length(Stage().cameraHolder->LocalPosition()), 0.0f, 1e-4f);
     const glm::vec3 euler = Stage().cameraHolder->LocalEulerAngles();
@@ -828,9 +828,9 @@ TEST_F(BoardFlow, LooksAreSharedOutByTheFractionsAmongTheOrdinaryTiles)
         TearDown();
         SetUp();
         MakeStage();
-        Stage().boardSettings._variant1TilesPercentage = c.v1;
-        Stage().boardSettings._variant2TilesPercentage = c.v2;
-        Stage().boardSettings._variant3TilesPercentage = c.v3;
+        Stage().boardSettings.Variant1TilesPercentage = c.v1;
+        Stage().boardSettings.Variant2TilesPercentage = c.v2;
+        Stage().boardSettings.Variant3TilesPercentage = c.v3;
         Prepare(LevelById(305));
         StartAndShow();
         const LevelParameters& p = Controller().Parameters();
@@ -843,7 +843,7 @@ TEST_F(BoardFlow, LooksAreSharedOutByTheFractionsAmongTheOrdinaryTiles)
             const int v = static_cast<int>(tile->GetTileVariant());
             if (t.IsLocked) {
                 EXPECT_EQ(v % TileLookCount, 1) << "locked tiles get the locked look";
-                EXPECT_NEAR(tile->InitialPosition().y, Stage().boardSettings.LockedTileOffset(), 1e-5f);
+                EXPECT_NEAR(tile->InitialPosition().y, Stage().boardSettings.LockedTileOffset, 1e-5f);
             } else if (t.GoalValue != 0) {
                 EXPECT_GE(v, static_cast<int>(TileVariant::Path1_Start)) << "end pieces show their start or end art";
             } else {

@@ -117,7 +117,7 @@ TEST_F(BoardOddStates, OddSequencesCallEveryStopOnceAndLeaveTheNextBoardWhole)
         const char* name;
         std::function<void(StopCalls&)> run;  // from a standing board to one being taken down
     };
-    const float lockDelay = Stage().boardSettings.LockDelay();
+    const float lockDelay = Stage().boardSettings.LockDelay;
     const Case cases[] = {
         {"a level start and an ordinary teardown", [this](StopCalls& calls) { Board().Stop(calls.Next(), true); }},
         {"Stop twice while the tiles leave",

@@ -73,19 +73,19 @@ class GameTileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings._ascendDuration = 0.1f;
-        settings._descendTime = 0.1f;
-        settings._floatyAmount = 0.05f;
-        settings._floatyDuration = 1.0f;
-        settings._floatyCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
-        settings._tileTargetYScale = 1.2f;
-        settings._shakeDuration = 0.2f;
-        settings._shakeStrength = {0.2f, 0, 0};
-        settings._shakeEase = engine::AnimationCurve({{0, 0, 0, 0}, {0.3f, 1, 0, 0}, {0.7f, -1, 0, 0}, {1, 0, 0, 0}});
-        settings._contentPunchHeight = 0.1f;
-        settings._highlightSpeed = 3.0f;
-        settings._defaultMaterial = models.material;
-        settings._highlightMaterial = std::make_shared<engine::Material>("Highlight");
+        settings.AscendDuration = 0.1f;
+        settings.DescendDuration = 0.1f;
+        settings.FloatyAmount = 0.05f;
+        settings.FloatyDuration = 1.0f;
+        settings.FloatyCurve = engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+        settings.TileTargetYScale = 1.2f;
+        settings.ShakeDuration = 0.2f;
+        settings.ShakeStrength = {0.2f, 0, 0};
+        settings.ShakeEase = engine::AnimationCurve({{0, 0, 0, 0}, {0.3f, 1, 0, 0}, {0.7f, -1, 0, 0}, {1, 0, 0, 0}});
+        settings.ContentPunchHeight = 0.1f;
+        settings.HighlightSpeed = 3.0f;
+        settings.DefaultMaterial = models.material;
+        settings.HighlightMaterial = std::make_shared<engine::Material>("Highlight");
         tile = &scene.CreateNode("Tile").Add<GameTile>(&settings, nullptr);
         tile->modelSource = &models;
     }
@@ -173,16 +173,16 @@ TEST_F(GameTileTest, APickRisesByTheAscendHeightAndFloatsOnlyOnceUp)
     tile->Select();
     EXPECT_TRUE(tile->IsTweening());
     Frames(3);
-    EXPECT_NEAR(Height(), 0.5f * settings.AscendHeight(), 1e-3f);
+    EXPECT_NEAR(Height(), 0.5f * settings.AscendHeight, 1e-3f);
     EXPECT_FALSE(tile->IsFloating());
     Frames(3);
-    EXPECT_NEAR(Height(), settings.AscendHeight(), 1e-3f);
+    EXPECT_NEAR(Height(), settings.AscendHeight, 1e-3f);
     EXPECT_NEAR(tile->TileInstance()->GetNode().LocalScale().y, 1.2f, 1e-4f);
     Frames(1);
     EXPECT_FALSE(tile->IsTweening()) << "floating is not a motion that blocks presses";
     EXPECT_TRUE(tile->IsFloating());
     Frames(30);
-    EXPECT_GT(Height(), settings.AscendHeight() + 0.01f) << "bobbing";
+    EXPECT_GT(Height(), settings.AscendHeight + 0.01f) << "bobbing";
 }
 
 TEST_F(GameTileTest, AReleaseTakesTimeInProportionToTheHeight)
@@ -229,7 +229,7 @@ TEST_F(GameTileTest, TheTwoHalvesOfASwapEndTogetherAtTheirNewPlaces)
     tile->SwapTowards({1.5f, 0.8660254f}, [&] { travelled = true; });
     other.SinkTowards({0.0f, 0.0f}, [&] { dived = true; });
     EXPECT_FALSE(tile->IsFloating());
-    const int frames = static_cast<int>(std::ceil((settings.SwapDuration() + settings.DescendDuration()) * 60.0f));
+    const int frames = static_cast<int>(std::ceil((settings.SwapDuration + settings.DescendDuration) * 60.0f));
     Frames(frames - 2);
     EXPECT_FALSE(travelled);
     EXPECT_FALSE(dived);
@@ -262,14 +262,14 @@ TEST_F(GameTileTest, HighlightPulsesOncePerTurningOn)
     auto* renderer = tile->TileInstance()->GetNode().GetInChildren<engine::MeshRenderer>(true);
     tile->Highlight(true);
     tile->Highlight(true);
-    EXPECT_EQ(renderer->SharedMaterial(), settings.HighlightMaterial());
+    EXPECT_EQ(renderer->SharedMaterial(), settings.HighlightMaterial);
     EXPECT_EQ(loop.GetSequencer().RunningCount(), 1u) << "on twice starts one pulse";
     EXPECT_NEAR(renderer->PropertyBlock().GetFloat(engine::ShaderIds::Opacity, -1.0f), 0.0f, 1e-6f) << "the pulse starts from 0";
     Frames(20);
     const float later = renderer->PropertyBlock().GetFloat(engine::ShaderIds::Opacity, -1.0f);
-    EXPECT_NEAR(later, 0.5f + 0.5f * std::sin(-1.5707964f + 20.0f / 60.0f * settings.HighlightSpeed()), 2e-3f);
+    EXPECT_NEAR(later, 0.5f + 0.5f * std::sin(-1.5707964f + 20.0f / 60.0f * settings.HighlightSpeed), 2e-3f);
     tile->Highlight(false);
-    EXPECT_EQ(renderer->SharedMaterial(), settings.DefaultMaterial());
+    EXPECT_EQ(renderer->SharedMaterial(), settings.DefaultMaterial);
     EXPECT_FALSE(tile->IsHighlightPulsing());
     EXPECT_FALSE(renderer->PropertyBlock().Has(engine::ShaderIds::Opacity));
     tile->Highlight(true);
