@@ -1,44 +1,27 @@
 #include "board/GameInterface.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "board/GameTile.h"
-#include "board/GameTileDecoration.h"
-#include "board/GameTilePathVariant.h"
-#include "board/GameTileVariant.h"
 #include "engine/core/Log.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "foundation/RandomSource.h"
-#include "progression/LevelManager.h"
-#include "progression/themes/AllowedRewardsData.h"
-#include "progression/themes/ThemeData.h"
-#include "progression/themes/ThemeManager.h"
-#include "progression/themes/ThemeRewardData.h"
 #include "puzzle/GameController.h"
 #include "puzzle/Tile.h"
-#include "ui/FitCanvasToCamera.h"
+#include "services/AudioEventPlayer.h"
 
 namespace tuko {
 namespace {
 
 const GameInterfaceSettings kDefaultSettings;
 
-std::string PoolKeyOf(const GameTileDecoration& decorationTemplate) { return decorationTemplate.GetNode().Name() + "(Clone)"; }
-
 }  // namespace
 
-// Counted across every board interface, so a late callback never mistakes another board for its own.
-std::uint64_t GameInterface::NextBoardGeneration()
-{
-    static std::uint64_t last = 0;
-    return ++last;
-}
-
 const GameInterfaceSettings& GameInterface::Settings() const { return settings ? *settings : kDefaultSettings; }
+
+void GameInterface::PlaySound(std::string_view id)
+{
+    AudioEventPlayer::Play(id);
+    SoundRequested.Raise(id);
+}
 
 void GameInterface::OnCreate()
 {
@@ -46,67 +29,20 @@ void GameInterface::OnCreate()
     RequestUpdate(true);
 }
 
-void GameInterface::OnStart() { CreateTilePools(); }
+void GameInterface::OnStart() { _pools.CreateTilePools(Settings(), GetNode()); }
+
+void GameInterface::OnUpdate(float /*deltaTime*/) { _wave.KeepCameraLevel(); }
 
 void GameInterface::OnDestroy()
 {
-    _rotateSequence.Stop();
-    _solvedAnimationSequence.Stop();
-    KillHintLoops();
-    if (_subscribed) {
-        if (GameController* controller = GameController::Instance()) {
-            controller->Solved.Unsubscribe(_solvedToken);
-            controller->TileSwap.Unsubscribe(_swapToken);
-        }
-        _subscribed = false;
-    }
+    _view.Stop();
+    _wave.Stop();
+    _hints.KillLoops();
+    UnsubscribeFromController();
     SceneSingleton::OnDestroy();
 }
 
-void GameInterface::CreateTilePools()
-{
-    if (_gameTilePool) {
-        return;
-    }
-    const GameInterfaceSettings& s = Settings();
-    if (!s.GameTileTemplate || !s.DecoTileTemplate) {
-        engine::log::Error("GameInterface - the board tile and ring tile templates are missing");
-        return;
-    }
-    _gameTilePool = std::make_unique<ComponentPool<GameTile>>(*s.GameTileTemplate);
-    _decoTilePool = std::make_unique<ComponentPool<GameTile>>(*s.DecoTileTemplate);
-    _poolHolder = &GetScene().CreateNode("Board Pool", &GetNode());
-}
-
-void GameInterface::ApplyTheme(const ThemeData* theme)
-{
-    if (!theme || theme == _currentThemeData) {
-        return;
-    }
-    _currentThemeData = theme;
-    for (auto& pool : _tileVariantPools) {
-        if (pool) {
-            pool->ClearInstances();
-        }
-    }
-    for (auto& pool : _tilePathVariantPools) {
-        if (pool) {
-            pool->ClearInstances();
-        }
-    }
-    for (auto& [key, pool] : _tileDecorationPools) {
-        pool->ClearInstances();
-    }
-    _tileVariantPools.clear();
-    _tilePathVariantPools.clear();
-    _tileDecorationPools.clear();
-    for (GameTileVariant* model : theme->TileVariants()) {
-        _tileVariantPools.push_back(model ? std::make_unique<ComponentPool<GameTileVariant>>(*model) : nullptr);
-    }
-    for (GameTilePathVariant* model : theme->TilePathVariants()) {
-        _tilePathVariantPools.push_back(model ? std::make_unique<ComponentPool<GameTilePathVariant>>(*model) : nullptr);
-    }
-}
+// --- construction ---
 
 void GameInterface::StartBoard()
 {
@@ -115,148 +51,35 @@ void GameInterface::StartBoard()
         engine::log::Error("GameInterface - no game controller or tile holder to build the board with");
         return;
     }
-    CreateTilePools();
-    if (!_gameTilePool) {
+    if (!_pools.CreateTilePools(Settings(), GetNode())) {
         return;
     }
     if (_teardown.Hiding()) {
         // The old tiles are still leaving: clear them away now; whoever waits for them is told.
         Stop(nullptr, false);
-        if (_gameTileMap.Count() > 0) {
+        if (_standing.tiles.Count() > 0) {
             return;  // one of them started this very board already
         }
-    } else if (_gameTileMap.Count() > 0 || _decoTileMap.Count() > 0) {
+    } else if (_standing.tiles.Count() > 0 || _surroundings.DecoTileMap().Count() > 0) {
         engine::log::Warning("GameInterface - a new board was started over a standing one; taking the old one down first");
         Stop(nullptr, false);
     }
-    const GameInterfaceSettings& s = Settings();
-    const LevelParameters& parameters = controller->Parameters();
-    _boardGeneration = NextBoardGeneration();
+    _standing.NewGeneration();
     // Whatever flew over the last board is gone; confetti belongs to the solved wave alone.
     if (confetti) {
         confetti->Stop(true);
     }
-
-    _activeTileSwaps = false;
-    RandomSource rng(StringSeedHash(parameters.Seed));
-
-    const ThemeData* theme = ThemeManager::Instance() ? ThemeManager::Instance()->ActiveTheme() : nullptr;
-    ApplyTheme(theme ? theme : fallbackTheme);
-
-    const std::int32_t rewardCount = rng.Next(3, 4);
-    _activeRewards.clear();
-    if (const AllowedRewardsData* allowed = CurrentAllowedRewards()) {
-        _activeRewards = allowed->GetRandomEntries(rng, rewardCount);
+    _standing.swapping = false;
+    RandomSource rng(StringSeedHash(controller->Parameters().Seed));
+    if (!_builder.Build(*controller, rng, [this](GameTile& last) {
+            _lastTile = &last;
+            _lastTileToken = last.SubscribeStateChanged([this](Transitionable&, TransitionState state) { OnLastTileStateChanged(state); });
+        })) {
+        return;
     }
-
-    _activeDecorationEntries.clear();
-    if (_currentThemeData) {
-        _activeDecorationEntries = _currentThemeData->DecorationEntries();
-    }
-    for (const ThemeRewardData* reward : _activeRewards) {
-        if (reward && reward->Type() == ThemeRewardType::ExtraDecorations) {
-            const auto& extra = reward->DecorationEntries();
-            _activeDecorationEntries.insert(_activeDecorationEntries.end(), extra.begin(), extra.end());
-        }
-    }
-    for (const ThemeDecorationEntry& entry : _activeDecorationEntries) {
-        if (!entry.Template()) {
-            continue;
-        }
-        const std::string key = PoolKeyOf(*entry.Template());
-        if (!_tileDecorationPools.contains(key)) {
-            // Pools hand out copies; the template itself is never changed through this.
-            auto& original = const_cast<GameTileDecoration&>(*entry.Template());
-            _tileDecorationPools.emplace(key, std::make_unique<ComponentPool<GameTileDecoration>>(original));
-        }
-    }
-
-    if (fitToCamera) {
-        fitToCamera->ScaleOffset = parameters.ScaleOffset;
-    }
-
-    const glm::vec2 offset = s.BoardOffset;
-    if (boardCenter) {
-        boardCenter->SetLocalPosition(glm::vec3(0.75f * offset.x, 0.0f, 1.7320508f * offset.y));
-    }
-    const std::int32_t columns = s.TileSize * parameters.Width;
-    const std::int32_t rows = s.TileSize * (parameters.Height / 2);
-    _tileOffset = glm::vec3(0.75f * offset.x - 0.75f * (static_cast<float>(columns) - parameters.WidthOffset), 0.0f,
-                            1.7320508f * offset.y - 1.7320508f * (static_cast<float>(rows) - parameters.HeightOffset));
-    tileHolder->SetLocalPosition(_tileOffset);
-
-    // Looks of the ordinary tiles (neither end pieces nor locked), shuffled by the level's seed.
-    const TileMap& tileMap = controller->GetTileMap();
-    const auto count = static_cast<std::int32_t>(tileMap.Count());
-    const std::int32_t ordinary = std::max(0, count - 2 * parameters.PathCount - parameters.LockedTileCount);
-    const std::int32_t withoutEnds = count - 2 * parameters.PathCount;
-    const auto c1 = static_cast<std::int32_t>(s.Variant1TilesPercentage * static_cast<float>(withoutEnds));
-    const auto c2 = c1 + static_cast<std::int32_t>(s.Variant2TilesPercentage * static_cast<float>(withoutEnds));
-    const auto c3 = c2 + static_cast<std::int32_t>(s.Variant3TilesPercentage * static_cast<float>(withoutEnds));
-    std::vector<int> looks(static_cast<std::size_t>(ordinary), 0);
-    for (std::int32_t i = 0; i < ordinary; ++i) {
-        looks[static_cast<std::size_t>(i)] = i < c1 ? 2 : i < c2 ? 3 : i < c3 ? 4 : 0;
-    }
-    for (std::int32_t m = ordinary; m >= 2; --m) {
-        std::swap(looks[static_cast<std::size_t>(rng.Next(m))], looks[static_cast<std::size_t>(m - 1)]);
-    }
-
-    _fullyShown = false;
-    _goalsSet = {false, false, false};
-    std::size_t nextLook = 0;
-    std::int32_t j = 0;
-    for (const auto& [coordinates, tile] : tileMap) {
-        GameTile* gameTile = Take(*_gameTilePool);
-        if (!gameTile) {
-            return;
-        }
-        gameTile->modelSource = this;
-        _gameTileMap.Set(coordinates, gameTile);
-        engine::Node& node = gameTile->GetNode();
-        node.SetParent(tileHolder, false);
-        glm::vec3 position = CoordinatesToPosition(coordinates);
-        if (tile->IsLocked) {
-            position.y += s.LockedTileOffset;
-        }
-        node.SetLocalPosition(position);
-        node.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-        node.SetLocalScale(glm::vec3(1.0f));
-        int look = 0;
-        if (tile->IsLocked) {
-            look = 1;
-        } else if (tile->GoalValue == 0 && nextLook < looks.size()) {
-            look = looks[nextLook++];
-        }
-        gameTile->Initialize(tile, look, &_goalsSet, rng);
-        gameTile->ResetInitialPosition();
-        if (j == count - 1) {
-            _lastTile = gameTile;
-            _lastTileToken = gameTile->SubscribeStateChanged(
-                [this](Transitionable&, TransitionState state) { OnLastTileStateChanged(state); });
-        }
-        gameTile->Show(j);
-        ++j;
-    }
-
-    BuildRings(rng);
-
-    if (!_subscribed) {
-        _solvedToken = controller->Solved.Subscribe([this] { OnGameSolved(); });
-        _swapToken = controller->TileSwap.Subscribe(
-            [this](Tile* first, Tile* second, bool userInitiated) { OnTileSwap(first, second, userInitiated); });
-        _subscribed = true;
-    }
-
-    BuildExtras(rng);
-}
-
-const AllowedRewardsData* GameInterface::CurrentAllowedRewards() const
-{
-    if (const LevelManager* levels = LevelManager::Instance()) {
-        const WorldInstance* world = levels->CurrentWorld();
-        return world && world->World ? world->World->AllowedRewards : nullptr;
-    }
-    return fallbackRewards;
+    _surroundings.BuildRings(*controller, _standing.tiles, _standing.tileOffset, rng);
+    SubscribeToController(*controller);
+    _surroundings.BuildExtras(_builder.Rewards(), rng);
 }
 
 void GameInterface::OnLastTileStateChanged(TransitionState state)
@@ -264,79 +87,57 @@ void GameInterface::OnLastTileStateChanged(TransitionState state)
     if (state != TransitionState::ShowFinish) {
         return;
     }
-    if (_lastTile) {
-        _lastTile->UnsubscribeStateChanged(_lastTileToken);
-        _lastTile = nullptr;
-    }
-    _fullyShown = true;
+    StopWatchingLastTile();
+    _standing.fullyShown = true;
     if (GameController* controller = GameController::Instance()) {
         controller->StartTimer();
     }
     Started.Raise();
 }
 
-GameTileVariant* GameInterface::GetGameTileVariantInstance(TileVariant variant)
+void GameInterface::StopWatchingLastTile()
 {
-    const auto index = static_cast<std::size_t>(variant);
-    if (index >= _tileVariantPools.size() || !_tileVariantPools[index]) {
-        engine::log::Error(std::string("GameInterface - the theme has no model for ") + TileVariantName(variant));
-        return nullptr;
+    if (_lastTile) {
+        _lastTile->UnsubscribeStateChanged(_lastTileToken);
+        _lastTile = nullptr;
     }
-    return Take(*_tileVariantPools[index]);
 }
 
-GameTilePathVariant* GameInterface::GetGameTilePathVariantInstance(TilePathVariant variant)
+void GameInterface::SubscribeToController(GameController& controller)
 {
-    const auto index = static_cast<std::size_t>(variant);
-    if (index >= _tilePathVariantPools.size() || !_tilePathVariantPools[index]) {
-        engine::log::Error(std::string("GameInterface - the theme has no model for ") + TilePathVariantName(variant));
-        return nullptr;
+    if (_subscribed) {
+        return;
     }
-    return Take(*_tilePathVariantPools[index]);
+    _solvedToken = controller.Solved.Subscribe([this] { OnGameSolved(); });
+    _swapToken = controller.TileSwap.Subscribe(
+        [this](Tile* first, Tile* second, bool userInitiated) { OnTileSwap(first, second, userInitiated); });
+    _subscribed = true;
 }
+
+void GameInterface::UnsubscribeFromController()
+{
+    if (!_subscribed) {
+        return;
+    }
+    if (GameController* controller = GameController::Instance()) {
+        controller->Solved.Unsubscribe(_solvedToken);
+        controller->TileSwap.Unsubscribe(_swapToken);
+        _subscribed = false;
+    }
+}
+
+GameTileVariant* GameInterface::GetGameTileVariantInstance(TileVariant variant) { return _pools.TakeTileModel(variant); }
+
+GameTilePathVariant* GameInterface::GetGameTilePathVariantInstance(TilePathVariant variant) { return _pools.TakePathModel(variant); }
 
 std::vector<GameTileDecoration*> GameInterface::GetGameTileDecorations(std::int32_t size, RandomSource& rng)
 {
-    std::vector<GameTileDecoration*> result;
-    std::int32_t remaining = size;
-    while (remaining > 0) {
-        GameTileDecoration* decoration = nullptr;
-        if (TryGetDecoration(rng, remaining, decoration)) {
-            result.push_back(decoration);
-        }
-    }
-    return result;
+    return _decorations.Draw(size, rng);
 }
 
 bool GameInterface::TryGetDecoration(RandomSource& rng, std::int32_t& size, GameTileDecoration*& decoration)
 {
-    decoration = nullptr;
-    const float noDecoration = _currentThemeData ? _currentThemeData->NoDecorationWeight() : 0.0f;
-    _decorationCandidates.clear();
-    float total = noDecoration;
-    for (const ThemeDecorationEntry& entry : _activeDecorationEntries) {
-        if (entry.Template() && entry.Template()->Size() <= size) {
-            _decorationCandidates.push_back(entry);
-            total += entry.Weight();
-        }
-    }
-    const double x = static_cast<double>(total) * rng.NextDouble();
-    if (x > static_cast<double>(noDecoration)) {
-        float acc = noDecoration;
-        for (const ThemeDecorationEntry& entry : _decorationCandidates) {
-            acc += entry.Weight();
-            if (x <= static_cast<double>(acc)) {
-                const auto pool = _tileDecorationPools.find(PoolKeyOf(*entry.Template()));
-                if (pool != _tileDecorationPools.end()) {
-                    decoration = Take(*pool->second);
-                }
-                size -= entry.Template()->Size();
-                return decoration != nullptr;
-            }
-        }
-    }
-    size -= 1;
-    return false;
+    return _decorations.TryDraw(rng, size, decoration);
 }
 
 glm::vec3 GameInterface::CoordinatesToPosition(HexCoordinates c) const
@@ -345,13 +146,13 @@ glm::vec3 GameInterface::CoordinatesToPosition(HexCoordinates c) const
     return glm::vec3(p.x, p.y, p.z) * static_cast<float>(Settings().TileSize);
 }
 
-bool GameInterface::TryGetTile(HexCoordinates c, GameTile*& tile) const { return _gameTileMap.TryGet(c, tile); }
+bool GameInterface::TryGetTile(HexCoordinates c, GameTile*& tile) const { return _standing.tiles.TryGet(c, tile); }
 
 GameTile* GameInterface::GetTileClosestTo(const glm::vec3& worldPosition) const
 {
     GameTile* best = nullptr;
     float bestDistance = 0.0f;
-    for (const auto& [coordinates, tile] : _gameTileMap) {
+    for (const auto& [coordinates, tile] : _standing.tiles) {
         const glm::vec3 d = tile->GetNode().Position() - worldPosition;
         const float distance = glm::dot(d, d);
         if (!best || distance < bestDistance) {
@@ -362,25 +163,110 @@ GameTile* GameInterface::GetTileClosestTo(const glm::vec3& worldPosition) const
     return best;
 }
 
-std::size_t GameInterface::PooledObjectCount() const
+// --- surroundings ---
+
+const std::vector<HexCoordinates>& GameInterface::GetEdgeCoordinates(int ring) const { return _surroundings.GetEdgeCoordinates(ring); }
+
+std::vector<HexCoordinates> GameInterface::GetOuterEdgeCoordinates() const
 {
-    std::size_t count = (_gameTilePool ? _gameTilePool->Count() : 0) + (_decoTilePool ? _decoTilePool->Count() : 0);
-    for (const auto& pool : _tileVariantPools) {
-        count += pool ? pool->Count() : 0;
-    }
-    for (const auto& pool : _tilePathVariantPools) {
-        count += pool ? pool->Count() : 0;
-    }
-    for (const auto& [key, pool] : _tileDecorationPools) {
-        count += pool->Count();
-    }
-    return count;
+    const GameController* controller = GameController::Instance();
+    return _surroundings.GetOuterEdgeCoordinates(controller ? controller->Parameters().Width : 0);
 }
 
-ComponentPool<GameTileDecoration>* GameInterface::DecorationPool(const std::string& key) const
+// --- interaction ---
+
+GameTile* GameInterface::ProcessPress(glm::vec2 screenPoint, std::optional<std::span<const HexCoordinates>> allowed)
 {
-    const auto it = _tileDecorationPools.find(key);
-    return it == _tileDecorationPools.end() ? nullptr : it->second.get();
+    return _picking.Press(screenPoint, allowed);
+}
+
+void GameInterface::ProcessDragBegin(glm::vec2 /*delta*/) { _view.DragBegin(); }
+
+void GameInterface::ProcessDrag(glm::vec2 delta) { _view.Drag(delta); }
+
+void GameInterface::ProcessDragEnd(glm::vec2 delta) { _view.DragEnd(delta); }
+
+void GameInterface::SpinCamera(float velocity, float drag) { _view.SpinCamera(velocity, drag); }
+
+void GameInterface::ShowHint()
+{
+    GameController* controller = GameController::Instance();
+    if (!controller) {
+        return;
+    }
+    _picking.DropSelection(true);
+    _hints.Show(*controller);
+}
+
+void GameInterface::PunchHintedTiles(GameTile* tile, float delay) { _hints.Punch(tile, delay); }
+
+void GameInterface::OnTileSwap(Tile* first, Tile* second, bool userInitiated) { _picking.OnTileSwap(first, second, userInitiated); }
+
+void GameInterface::OnGameSolved() { _wave.Start(); }
+
+// --- teardown ---
+
+void GameInterface::Stop(std::function<void()> callback, bool animate)
+{
+    _teardown.Join(std::move(callback));
+    if (_teardown.Hiding()) {
+        // The tiles are already leaving: wait with them, or clear them away now.
+        if (!animate) {
+            Cleanup();
+        }
+        return;
+    }
+    _wave.EndWithCameraHome();
+    _view.GoHome();
+
+    _standing.swapping = false;
+    _picking.DropSelection(true);
+    _hints.Clear();
+    _surroundings.Leave();
+
+    _standing.fullyShown = false;
+    StopWatchingLastTile();
+    if (GameController* controller = GameController::Instance()) {
+        controller->StopTimer();
+    }
+    UnsubscribeFromController();
+
+    if (!animate || _standing.tiles.Count() == 0) {
+        Cleanup();
+        return;
+    }
+    GameTile* last = nullptr;
+    std::int32_t order = 0;
+    for (const auto& [coordinates, tile] : _standing.tiles) {
+        tile->ResetInitialPosition();
+        tile->Hide(order++);
+        last = tile;
+    }
+    _surroundings.HideRings();
+    // Waiting starts once every hide is under way; a last tile that is hidden already (or hid
+    // at once) will report nothing more.
+    if (last->State() == TransitionState::HideFinish) {
+        Cleanup();
+    } else {
+        _teardown.WaitFor(*last, [this] { Cleanup(); });
+    }
+}
+
+void GameInterface::Cleanup()
+{
+    std::vector<std::function<void()>> callbacks = _teardown.Finish();
+    // Late swap ends, locks and the solved wave see that their board is gone.
+    _standing.NewGeneration();
+    _picking.ParkSelector();
+    for (const auto& [coordinates, tile] : _standing.tiles) {
+        _pools.ReturnModels(*tile);
+        _pools.ReturnBoardTile(*tile);
+    }
+    _standing.tiles.Clear();
+    _surroundings.Clear();
+    for (const auto& callback : callbacks) {
+        callback();
+    }
 }
 
 }  // namespace tuko

@@ -1,7 +1,9 @@
-// The rings of sinking tiles around the board and the drawn rewards that stand on them.
+#include "board/BoardSurroundings.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardPools.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
 #include "board/GameTilePath.h"
@@ -17,20 +19,23 @@
 
 namespace tuko {
 
-void GameInterface::BuildRings(RandomSource& rng)
+BoardSurroundings::BoardSurroundings(GameInterface& board, BoardPools& pools) : _board(board), _pools(pools) {}
+
+BoardSurroundings::~BoardSurroundings() = default;
+
+void BoardSurroundings::BuildRings(const GameController& controller, const HexMap<GameTile*>& boardTiles, glm::vec3 tileOffset, RandomSource& rng)
 {
-    const GameInterfaceSettings& s = Settings();
-    const GameController* controller = GameController::Instance();
+    const GameInterfaceSettings& s = _board.Settings();
     _edgeCoordinates.clear();
     _decoTileMap.Clear();
     std::vector<Tile*> frontier;
-    for (const auto& [coordinates, tile] : controller->GetTileMap()) {
+    for (const auto& [coordinates, tile] : controller.GetTileMap()) {
         frontier.push_back(tile);
     }
-    HexMap<GameTile*> occupied = _gameTileMap;
+    HexMap<GameTile*> occupied = boardTiles;
     std::int32_t order = 0;
-    const std::int32_t width = controller->Parameters().Width;
-    const auto& removed = controller->RemovedTileCoordinates();
+    const std::int32_t width = controller.Parameters().Width;
+    const auto& removed = controller.RemovedTileCoordinates();
 
     for (std::int32_t ring = 0; ring < s.EdgeCount; ++ring) {
         const float sink = s.HeightFalloff.Evaluate(static_cast<float>(ring) / static_cast<float>(std::max(1, s.EdgeCount - 1)));
@@ -41,16 +46,16 @@ void GameInterface::BuildRings(RandomSource& rng)
                 if (occupied.Contains(c)) {
                     continue;
                 }
-                GameTile* ringTile = Take(*_decoTilePool);
+                GameTile* ringTile = _pools.TakeRingTile();
                 if (!ringTile) {
                     return;
                 }
-                ringTile->modelSource = this;
+                ringTile->modelSource = &_board;
                 occupied.Set(c, ringTile);
                 engine::Node& node = ringTile->GetNode();
-                node.SetParent(tileHolder, false);
+                node.SetParent(_board.tileHolder, false);
                 const float depth = sink + s.HeightVariation.Evaluate(static_cast<float>(rng.NextDouble()));
-                node.SetLocalPosition(CoordinatesToPosition(c) - glm::vec3(0.0f, depth, 0.0f));
+                node.SetLocalPosition(_board.CoordinatesToPosition(c) - glm::vec3(0.0f, depth, 0.0f));
                 node.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 node.SetLocalScale(glm::vec3(1.0f));
                 _ringModelTiles.push_back(std::make_unique<Tile>(-1, c));
@@ -73,8 +78,8 @@ void GameInterface::BuildRings(RandomSource& rng)
             if (c.Q < -1 || c.Q > width + 1 || removed.contains(c)) {
                 continue;
             }
-            const glm::vec3 p = CoordinatesToPosition(c);
-            const float angle = std::atan2(p.z + _tileOffset.z, p.x + _tileOffset.x);
+            const glm::vec3 p = _board.CoordinatesToPosition(c);
+            const float angle = std::atan2(p.z + tileOffset.z, p.x + tileOffset.x);
             cells.push_back({static_cast<int>(100.0f * angle), c});
         }
         std::stable_sort(cells.begin(), cells.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
@@ -86,21 +91,21 @@ void GameInterface::BuildRings(RandomSource& rng)
     }
 
     for (const auto& [coordinates, tile] : occupied) {
-        if (!_gameTileMap.Contains(coordinates)) {
+        if (!boardTiles.Contains(coordinates)) {
             _decoTileMap.Set(coordinates, tile);
         }
     }
 }
 
-void GameInterface::BuildExtras(RandomSource& rng)
+void BoardSurroundings::BuildExtras(const std::vector<const ThemeRewardData*>& rewards, RandomSource& rng)
 {
-    const GameInterfaceSettings& s = Settings();
-    engine::Scene& scene = GetScene();
-    engine::Node* outer = tileHolder->Parent();
+    const GameInterfaceSettings& s = _board.Settings();
+    engine::Scene& scene = _board.GetScene();
+    engine::Node* outer = _board.tileHolder->Parent();
     const std::int32_t rings = std::max(1, s.EdgeCount);
     std::vector<PriorityQueue<WorldStaticObject*>> queues(static_cast<std::size_t>(rings));
 
-    for (const ThemeRewardData* reward : _activeRewards) {
+    for (const ThemeRewardData* reward : rewards) {
         if (!reward) {
             continue;
         }
@@ -124,7 +129,7 @@ void GameInterface::BuildExtras(RandomSource& rng)
                 if (!original) {
                     continue;
                 }
-                WorldStaticObject* object = scene.Instantiate(original->GetNode(), tileHolder).Get<WorldStaticObject>();
+                WorldStaticObject* object = scene.Instantiate(original->GetNode(), _board.tileHolder).Get<WorldStaticObject>();
                 if (!object) {
                     continue;
                 }
@@ -172,7 +177,7 @@ void GameInterface::BuildExtras(RandomSource& rng)
                                         nudge) % n;
             const HexCoordinates c = cells[static_cast<std::size_t>(index)];
             _themeObjectMap.Set(c, object);
-            glm::vec3 p = CoordinatesToPosition(c);
+            glm::vec3 p = _board.CoordinatesToPosition(c);
             const RangeCurve& range = object->ScaleRange();
             const float scale = range.Evaluate(static_cast<float>(rng.NextDouble()));
             if (!object->CenterOnTile()) {
@@ -194,7 +199,7 @@ void GameInterface::BuildExtras(RandomSource& rng)
     }
 }
 
-const std::vector<HexCoordinates>& GameInterface::GetEdgeCoordinates(int ring) const
+const std::vector<HexCoordinates>& BoardSurroundings::GetEdgeCoordinates(int ring) const
 {
     static const std::vector<HexCoordinates> none;
     if (ring < 0 || ring >= static_cast<int>(_edgeCoordinates.size())) {
@@ -203,11 +208,9 @@ const std::vector<HexCoordinates>& GameInterface::GetEdgeCoordinates(int ring) c
     return _edgeCoordinates[static_cast<std::size_t>(ring)];
 }
 
-std::vector<HexCoordinates> GameInterface::GetOuterEdgeCoordinates() const
+std::vector<HexCoordinates> BoardSurroundings::GetOuterEdgeCoordinates(std::int32_t width) const
 {
     std::vector<HexCoordinates> result;
-    const GameController* controller = GameController::Instance();
-    const std::int32_t width = controller ? controller->Parameters().Width : 0;
     auto add = [&result](HexCoordinates c) {
         if (std::find(result.begin(), result.end(), c) == result.end()) {
             result.push_back(c);
@@ -224,6 +227,51 @@ std::vector<HexCoordinates> GameInterface::GetOuterEdgeCoordinates() const
         }
     }
     return result;
+}
+
+void BoardSurroundings::Leave()
+{
+    for (WorldStaticObject* object : _themeObjects) {
+        object->Hide(0);
+    }
+    for (engine::ParticleSystem* particles : _themeParticles) {
+        particles->Stop();
+    }
+}
+
+void BoardSurroundings::HideRings()
+{
+    for (const auto& [coordinates, tile] : _decoTileMap) {
+        tile->ResetInitialPosition();
+        tile->Hide(0);
+    }
+}
+
+void BoardSurroundings::Clear()
+{
+    for (const auto& [coordinates, tile] : _decoTileMap) {
+        _pools.ReturnModels(*tile);
+        _pools.ReturnRingTile(*tile);
+    }
+    _decoTileMap.Clear();
+    _ringModelTiles.clear();
+    _edgeCoordinates.clear();
+
+    engine::Scene& scene = _board.GetScene();
+    for (WorldStaticObject* object : _themeObjects) {
+        scene.Destroy(object->GetNode());
+    }
+    for (engine::Node* agent : _themeAgents) {
+        scene.Destroy(*agent);
+    }
+    for (engine::Node* root : _themeParticleRoots) {
+        scene.Destroy(*root);
+    }
+    _themeParticleRoots.clear();
+    _themeObjects.clear();
+    _themeAgents.clear();
+    _themeParticles.clear();
+    _themeObjectMap.Clear();
 }
 
 }  // namespace tuko

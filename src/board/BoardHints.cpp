@@ -1,0 +1,60 @@
+#include "board/BoardHints.h"
+
+#include "board/GameInterface.h"
+#include "board/GameTile.h"
+#include "board/GameTileVariant.h"
+#include "board/StandingBoard.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameController.h"
+#include "puzzle/Tile.h"
+
+namespace tuko {
+
+void BoardHints::Show(GameController& controller)
+{
+    Tile* first = nullptr;
+    Tile* second = nullptr;
+    if (!controller.TryGetHintTiles(first, second)) {
+        return;
+    }
+    _first = _standing.tiles.GetOr(first->Coordinates, nullptr);
+    _second = _standing.tiles.GetOr(second->Coordinates, nullptr);
+    KillLoops();
+    engine::Tweens& tweens = _board.GetScene().Service<engine::Tweens>();
+    const float interval = _board.Settings().HintBumpInterval;
+    GameTile* one = _first;
+    GameTile* two = _second;
+    _firstLoop = tweens.NewSequence().AppendCallback([this, one] { Punch(one, 0.0f); }).AppendInterval(interval).SetLoops(-1).SetTarget(&_board);
+    _secondLoop = tweens.NewSequence().AppendCallback([this, two] { Punch(two, 0.1f); }).AppendInterval(interval).SetLoops(-1).SetTarget(&_board);
+}
+
+void BoardHints::Punch(GameTile* tile, float delay)
+{
+    const GameController* controller = GameController::Instance();
+    if (!tile || tile->IsTweening() || tile == _standing.selected || (controller && controller->IsSolved()) || !tile->TileInstance()) {
+        return;
+    }
+    const GameInterfaceSettings& s = _board.Settings();
+    engine::Node& model = tile->TileInstance()->GetNode();
+    model.SetLocalPosition(glm::vec3(0.0f));
+    engine::BlendableMoveLocalBy(model, glm::vec3(0.0f, s.TileMoveAmount, 0.0f), s.TileMoveDuration).SetEase(s.TileMoveEaseCurve).SetDelay(delay);
+    tile->PunchTileContent(delay);
+}
+
+void BoardHints::Clear()
+{
+    KillLoops();
+    _first = nullptr;
+    _second = nullptr;
+}
+
+void BoardHints::KillLoops()
+{
+    _firstLoop.Kill();
+    _secondLoop.Kill();
+    _firstLoop = {};
+    _secondLoop = {};
+}
+
+}  // namespace tuko

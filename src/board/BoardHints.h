@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/tween/Tweens.h"
+
+namespace tuko {
+
+class GameController;
+class GameInterface;
+class GameTile;
+struct StandingBoard;
+
+// The hint: the two tiles that should trade places bump, each in its own endless loop, until
+// the next swap or the teardown. Swapping exactly that pair locks the first one.
+class BoardHints {
+public:
+    BoardHints(GameInterface& board, StandingBoard& standing) : _board(board), _standing(standing) {}
+    BoardHints(const BoardHints&) = delete;
+    BoardHints& operator=(const BoardHints&) = delete;
+
+    // Asks the controller for a pair; nothing when it has none.
+    void Show(GameController& controller);
+    // One bump of a hinted tile, unless it is moving, picked, or the puzzle is solved.
+    void Punch(GameTile* tile, float delay);
+    // Whether a, landing where it belongs, and b are the hinted pair in this order.
+    bool IsHintedSwap(const GameTile* a, const GameTile* b) const { return a == _first && b == _second; }
+    // Kills both loops and forgets the pair.
+    void Clear();
+    void KillLoops();
+
+    GameTile* First() const { return _first; }
+    GameTile* Second() const { return _second; }
+
+private:
+    GameInterface& _board;
+    StandingBoard& _standing;
+    GameTile* _first = nullptr;
+    GameTile* _second = nullptr;
+    engine::TweenSequence _firstLoop, _secondLoop;
+};
+
+}  // namespace tuko
