@@ -25,20 +25,25 @@ void BoardHints::Show(GameController& controller)
     const float interval = _board.Settings().HintBumpInterval;
     GameTile* one = _first;
     GameTile* two = _second;
-    _firstLoop = tweens.NewSequence().AppendCallback([this, one] { Punch(one, 0.0f); }).AppendInterval(interval).SetLoops(-1).SetTarget(&_board);
-    _secondLoop = tweens.NewSequence().AppendCallback([this, two] { Punch(two, 0.1f); }).AppendInterval(interval).SetLoops(-1).SetTarget(&_board);
+    _firstLoop =
+        tweens.NewSequence().AppendCallback([this, one] { Punch(one, 0.0f); }).AppendInterval(interval).SetLoops(-1).SetTarget(&_board);
+    _secondLoop =
+        tweens.NewSequence().AppendCallback([this, two] { Punch(two, 0.1f); }).AppendInterval(interval).SetLoops(-1).SetTarget(&_board);
 }
 
 void BoardHints::Punch(GameTile* tile, float delay)
 {
     const GameController* controller = GameController::Instance();
-    if (!tile || tile->IsTweening() || tile == _standing.selected || (controller && controller->IsSolved()) || !tile->TileInstance()) {
+    if (!tile || tile->IsTweening() || tile == _standing.selected || (controller && controller->IsSolved()) ||
+        !tile->TileInstance()) {
         return;
     }
     const GameInterfaceSettings& s = _board.Settings();
     engine::Node& model = tile->TileInstance()->GetNode();
     model.SetLocalPosition(glm::vec3(0.0f));
-    engine::BlendableMoveLocalBy(model, glm::vec3(0.0f, s.TileMoveAmount, 0.0f), s.TileMoveDuration).SetEase(s.TileMoveEaseCurve).SetDelay(delay);
+    engine::BlendableMoveLocalBy(model, glm::vec3(0.0f, s.TileMoveAmount, 0.0f), s.TileMoveDuration)
+        .SetEase(s.TileMoveEaseCurve)
+        .SetDelay(delay);
     tile->PunchTileContent(delay);
 }
 

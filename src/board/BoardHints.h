@@ -21,7 +21,7 @@ public:
     void Show(GameController& controller);
     // One bump of a hinted tile, unless it is moving, picked, or the puzzle is solved.
     void Punch(GameTile* tile, float delay);
-    // Whether a, landing where it belongs, and b are the hinted pair in this order.
+    // Whether a and b are the first and second hinted tile: that swap puts a where it belongs.
     bool IsHintedSwap(const GameTile* a, const GameTile* b) const { return a == _first && b == _second; }
     // Kills both loops and forgets the pair.
     void Clear();

@@ -161,7 +161,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
 
     rotateHolder = &scene.CreateNode("Rotate Holder", root);
     cameraHolder = &scene.CreateNode("Camera Holder", rotateHolder);
-    cameraHolder->SetLocalEulerAngles({55.0f, 0.0f, 0.0f});
+    cameraHolder->SetLocalEulerAngles({GameInterface::CameraRestPitch, 0.0f, 0.0f});
     Node& cameraNode = scene.CreateNode("World Camera", cameraHolder);
     cameraNode.SetLocalPosition({0.0f, -kAimDrop * kCameraDistance, -kCameraDistance});
     _camera = &cameraNode.Add<engine::Camera>();

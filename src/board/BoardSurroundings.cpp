@@ -23,7 +23,8 @@ BoardSurroundings::BoardSurroundings(GameInterface& board, BoardPools& pools) : 
 
 BoardSurroundings::~BoardSurroundings() = default;
 
-void BoardSurroundings::BuildRings(const GameController& controller, const HexMap<GameTile*>& boardTiles, glm::vec3 tileOffset, RandomSource& rng)
+void BoardSurroundings::BuildRings(const GameController& controller, const HexMap<GameTile*>& boardTiles, glm::vec3 tileOffset,
+                                   RandomSource& rng)
 {
     const GameInterfaceSettings& s = _board.Settings();
     _edgeCoordinates.clear();

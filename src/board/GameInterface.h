@@ -64,6 +64,9 @@ public:
     engine::MeshRenderer* tileSelector = nullptr;
     engine::Node* rotateHolder = nullptr;
     engine::Node* cameraHolder = nullptr;
+    // The camera holder's rest pose under the rig: local position zero, pitched down this many
+    // degrees. The stage builds it so, Stop brings it back, and the victory camera must agree.
+    static constexpr float CameraRestPitch = 55.0f;
     const GameInterfaceSettings* settings = nullptr;
     // The theme when no theme manager runs (tools, tests).
     const ThemeData* fallbackTheme = nullptr;

@@ -93,13 +93,15 @@ void SolvedWave::EndWithCameraHome()
     const GameInterfaceSettings& s = _board.Settings();
     engine::KillTweensOf(*camera);
     engine::MoveLocal(*camera, glm::vec3(0.0f), s.RaiseTime).SetEase(s.RaiseEase);
-    engine::RotateLocalEuler(*camera, glm::vec3(55.0f, 0.0f, 0.0f), s.RaiseTime).SetEase(s.RaiseEase).OnComplete([this] {
-        if (_board.fitToCamera) {
-            _board.fitToCamera->SetEnabled(true);
-        }
-        _wave.Stop();
-        _wave = {};
-    });
+    engine::RotateLocalEuler(*camera, glm::vec3(GameInterface::CameraRestPitch, 0.0f, 0.0f), s.RaiseTime)
+        .SetEase(s.RaiseEase)
+        .OnComplete([this] {
+            if (_board.fitToCamera) {
+                _board.fitToCamera->SetEnabled(true);
+            }
+            _wave.Stop();
+            _wave = {};
+        });
 }
 
 }  // namespace tuko
