@@ -31,27 +31,20 @@ namespace {
 
 using engine::Node;
 
-// World units per tile unit on the island, and the rig's distance on a portrait screen: with
-// these the fit frames the catalogue's boards with a margin.
-constexpr float kTileScale = 0.3f;
-constexpr float kCameraDistance = 20.0f;
-// The fit keeps the island's share of the screen width whatever the shape of the screen, so on
-// wide screens the island would outgrow the height; beyond this aspect the camera backs off.
-constexpr float kWideAspect = 1.0f;
-// Seen from above at an angle the near side of the island looms larger; aiming a little nearer
-// than the island's centre balances the margins.
-constexpr float kAimDrop = 0.035f;
-
+// On wide screens the camera backs off, so the island keeps to the height as well.
 class WideViewDistance : public engine::Component {
 public:
-    explicit WideViewDistance(engine::Camera& camera) : _camera(camera) {}
+    WideViewDistance(engine::Camera& camera, const BoardStageSettings& settings)
+        : _camera(camera), _distance(settings.CameraDistance), _wideAspect(settings.WideAspect), _aimDrop(settings.AimDrop)
+    {
+    }
 
 protected:
     void OnCreate() override { RequestUpdate(true); }
     void OnUpdate(float /*deltaTime*/) override
     {
-        const float distance = kCameraDistance * std::max(1.0f, _camera.Aspect() / kWideAspect);
-        const glm::vec3 p(0.0f, -kAimDrop * distance, -distance);
+        const float distance = _distance * std::max(1.0f, _camera.Aspect() / _wideAspect);
+        const glm::vec3 p(0.0f, -_aimDrop * distance, -distance);
         if (glm::distance(GetNode().LocalPosition(), p) > 1e-4f) {
             GetNode().SetLocalPosition(p);
         }
@@ -59,6 +52,9 @@ protected:
 
 private:
     engine::Camera& _camera;
+    float _distance;
+    float _wideAspect;
+    float _aimDrop;
 };
 
 // Confetti flies in world units; this keeps its burst the size the island is drawn at, so the
@@ -119,43 +115,31 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     : _scene(scene)
 {
     const ThemeLook& look = GetThemeLook(theme.Id());
+    const BoardStageSettings& s = stageSettings;
 
-    // Tiles rise out of the sea one after another with a little overshoot.
-    tileShow.SetOrderDelay(0.035f);
-    tileShow.movementEnabled = true;
-    tileShow.movement = glm::vec3(0.0f, -1.4f, 0.0f);
-    tileShow.movementShowDuration = 0.5f;
-    tileShow.movementShowEase = engine::AnimationCurve({{0.0f, 0.0f, 2.8f, 2.8f}, {0.72f, 1.06f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-    tileShow.movementHideDuration = 0.35f;
-    tileShow.movementHideEase = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f, 2.0f}});
-    tileShow.scaleEnabled = true;
-    tileShow.scale = glm::vec3(0.35f);
-    tileShow.scaleShowDuration = 0.4f;
-    tileShow.scaleShowEase = engine::AnimationCurve({{0.0f, 0.0f, 2.4f, 2.4f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-    tileShow.scaleHideDuration = 0.35f;
-    tileShow.scaleHideEase = engine::AnimationCurve::EaseInOut();
-    ringShow = tileShow;
-    ringShow.SetOrderDelay(0.012f);
+    tileShow = s.TileShow;
+    ringShow = s.TileShow;
+    ringShow.SetOrderDelay(s.RingOrderDelay);
 
     root = &scene.CreateNode("Stage");
     Node& loopNode = scene.CreateNode("Game Loop", root);
     _gameLoop = &loopNode.Add<GameLoop>();
 
     Node& sun = scene.CreateNode("Sun", root);
-    sun.SetLocalEulerAngles({50.0f, -35.0f, 0.0f});
-    sun.Add<engine::DirectionalLight>().color = {1.0f, 0.95f, 0.86f};
+    sun.SetLocalEulerAngles(s.SunAngles);
+    sun.Add<engine::DirectionalLight>().color = s.SunColor;
     Node& volumeNode = scene.CreateNode("Post Process", root);
     volumeNode.Add<engine::PostProcessVolume>().profile = std::make_shared<engine::PostProcessProfile>(look.post);
 
     // The fit scales this root; the camera rig stays outside it, or scaling would change nothing.
     world = &scene.CreateNode("World", root);
     Node& sea = scene.CreateNode("Sea", world);
-    sea.SetLocalPosition({0.0f, -0.46f * kTileScale, 0.0f});
+    sea.SetLocalPosition({0.0f, s.SeaLevel * s.TileScale, 0.0f});
     sea.SetLayer(static_cast<int>(engine::LayerId::Water));
     _sea = &sea.Add<engine::WaterSurface>();
 
     island = &scene.CreateNode("Island", world);
-    island->SetLocalScale(glm::vec3(kTileScale));
+    island->SetLocalScale(glm::vec3(s.TileScale));
     tileHolder = &scene.CreateNode("Tile Holder", island);
     boardCenter = &scene.CreateNode("Board Center", island);
 
@@ -163,15 +147,15 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     cameraHolder = &scene.CreateNode("Camera Holder", rotateHolder);
     cameraHolder->SetLocalEulerAngles({GameInterface::CameraRestPitch, 0.0f, 0.0f});
     Node& cameraNode = scene.CreateNode("World Camera", cameraHolder);
-    cameraNode.SetLocalPosition({0.0f, -kAimDrop * kCameraDistance, -kCameraDistance});
+    cameraNode.SetLocalPosition({0.0f, -s.AimDrop * s.CameraDistance, -s.CameraDistance});
     _camera = &cameraNode.Add<engine::Camera>();
-    _camera->fieldOfView = 38.0f;
-    _camera->nearClip = 0.5f;
-    _camera->farClip = 200.0f;
+    _camera->fieldOfView = s.FieldOfView;
+    _camera->nearClip = s.NearClip;
+    _camera->farClip = s.FarClip;
     _camera->backgroundColor = look.palette.sea;
     _gameLoop->worldCamera = &cameraNode;
     // Before the fit, so it measures the view from this frame's distance.
-    cameraNode.Add<WideViewDistance>(*_camera);
+    cameraNode.Add<WideViewDistance>(*_camera, s);
 
     // The ground canvases lie flat under the rig's heading; the fit keeps them on the visible ground.
     auto groundCanvas = [&](const char* name) {
@@ -205,16 +189,16 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     confetti->playOnAwake = false;
     confetti->duration = 1.0f;
     confetti->rateOverTime = 0.0f;
-    confetti->bursts = {{0.0f, 90}};
+    confetti->bursts = {{0.0f, s.Confetti.Count}};
     confetti->shape = engine::ParticleShape::Cone;
-    confetti->coneAngle = 35.0f;
-    confetti->radius = 1.5f;
-    confetti->startSpeed = {6.0f, 10.0f};
-    confetti->startLifetime = {2.0f, 3.0f};
-    confetti->startSize = {0.12f, 0.2f};
-    confetti->startSpin = {-360.0f, 360.0f};
-    confetti->gravity = 0.5f;
-    confetti->drag = 0.8f;
+    confetti->coneAngle = s.Confetti.ConeAngle;
+    confetti->radius = s.Confetti.Radius;
+    confetti->startSpeed = s.Confetti.Speed;
+    confetti->startLifetime = s.Confetti.Lifetime;
+    confetti->startSize = s.Confetti.Size;
+    confetti->startSpin = s.Confetti.Spin;
+    confetti->gravity = s.Confetti.Gravity;
+    confetti->drag = s.Confetti.Drag;
     confetti->squares = true;
     confetti->startColorA = look.palette.accent;
     confetti->startColorB = look.palette.accentAlt;
@@ -226,9 +210,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     Node& tileTemplate = scene.CreateTemplate("Game Tile");
     tileTemplate.SetLayer(static_cast<int>(engine::LayerId::Tile));
     GameTile& boardTile = tileTemplate.Add<GameTile>(&tileSettings, &tileShow);
-    // A little above the ground, so low decorations catch taps, but not so tall that a picked
-    // tile, lifted up, hides the tiles behind it from the next tap.
-    tileTemplate.Add<engine::HexPrismCollider>(1.0f, 0.8f).SetCenter({0.0f, -0.25f, 0.0f});
+    tileTemplate.Add<engine::HexPrismCollider>(s.ColliderRadius, s.ColliderHeight).SetCenter({0.0f, s.ColliderDrop, 0.0f});
     Node& ringTemplate = scene.CreateTemplate("Ring Tile");
     GameTile& ringTile = ringTemplate.Add<GameTile>(&tileSettings, &ringShow);
     boardSettings.GameTileTemplate = &boardTile;
@@ -247,7 +229,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     _board->fitToCamera = _fit;
 
     Node& selector = scene.CreateNode("Tile Selector", tileHolder);
-    selector.SetLocalPosition({0.0f, 0.04f, 0.0f});
+    selector.SetLocalPosition({0.0f, s.SelectorLift, 0.0f});
     auto glow = std::make_shared<engine::Material>("Selector", engine::ShaderKind::Unlit, glm::vec4(1.0f));
     auto& marker = selector.Add<engine::MeshRenderer>(std::make_shared<engine::Mesh>(SelectorMesh()), glow);
     marker.castShadows = false;
@@ -276,11 +258,10 @@ void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allo
             tileSettings.DefaultMaterial = renderer->SharedMaterial();
             auto highlight = std::make_shared<engine::Material>(*renderer->SharedMaterial());
             highlight->name = "Tile Highlight";
-            highlight->color = glm::vec4(1.25f, 1.2f, 0.95f, 1.0f);
+            highlight->color = stageSettings.HighlightTint;
             tileSettings.HighlightMaterial = highlight;
         }
     }
-    tileSettings.HighlightSpeed = 5.0f;
 }
 
 BoardStage::~BoardStage() = default;

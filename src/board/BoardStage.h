@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "board/BoardStageSettings.h"
 #include "board/GameInterfaceSettings.h"
 #include "board/GameTileSettings.h"
 #include "ui/SpatialTransitionableSettings.h"
@@ -54,6 +55,8 @@ public:
     // Where a tile's top centre appears on screen, in pixels.
     glm::vec2 ScreenPointOf(const GameTile& tile) const;
 
+    // Read while the stage is built.
+    const BoardStageSettings stageSettings;
     GameTileSettings tileSettings = GameTileSettings::Authored();
     GameInterfaceSettings boardSettings = GameInterfaceSettings::Authored();
     SpatialTransitionableSettings tileShow;
