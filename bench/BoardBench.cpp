@@ -1,12 +1,14 @@
 // The board on screen: building and showing the largest catalogue board, tearing it down and
 // building the next, one frame with every tween of a full board running, and (with a display)
-// one rendered frame of it at 1280x720.
+// rendered frames of it standing and in motion.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
@@ -166,14 +168,18 @@ void BM_BoardFrameAllTweens(benchmark::State& state)
 }
 BENCHMARK(BM_BoardFrameAllTweens)->Unit(benchmark::kMicrosecond);
 
-// A drawn frame of the largest board at 1280x720; skipped without a display.
+// Drawn frames of the largest board, standing still or with a pair of tiles swapping every
+// half second, at a phone's portrait size and at 1280x720; skipped without a display. The
+// counters give the median and worst frame, which is what a player feels.
 void BM_BoardRenderedFrame(benchmark::State& state)
 {
     if (!HaveCatalogue(state)) {
         return;
     }
+    const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bool moving = state.range(2) != 0;
     WindowOptions options;
-    options.size = {1280, 720};
+    options.size = size;
     options.fitToDesktop = false;
     options.resizable = false;
     options.vsync = false;
@@ -197,19 +203,47 @@ void BM_BoardRenderedFrame(benchmark::State& state)
             board.loop.Step(1.0f / 60.0f);
             platform->Present();
         }
+        GameController& controller = board.stage->Controller();
+        std::vector<Tile*> movable;
+        for (Tile* tile : controller.SortedTiles()) {
+            if (tile->IsSelectable()) {
+                movable.push_back(tile);
+            }
+        }
         int reused = 0;
+        int frame = 0;
+        std::vector<double> times;
         for (auto _ : state) {
+            if (moving && movable.size() >= 2 && frame % 30 == 0) {
+                const std::size_t a = static_cast<std::size_t>(frame / 30) % movable.size();
+                controller.SwapTiles(movable[a], movable[(a + movable.size() / 2) % movable.size()], false);
+            }
+            const auto begin = std::chrono::steady_clock::now();
             board.loop.Step(1.0f / 60.0f);
             platform->Present();
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
             reused += renderer->Stats().shadowMapsReused;
+            ++frame;
         }
+        std::sort(times.begin(), times.end());
         const RenderStats& stats = renderer->Stats();
+        state.counters["median ms"] = times[times.size() / 2];
+        state.counters["worst ms"] = times.back();
+        state.counters["over 33 ms"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](double t) { return t > 33.0; }));
         state.counters["meshes"] = stats.meshesDrawn;
         state.counters["triangles"] = static_cast<double>(stats.triangles);
+        state.counters["shadow triangles"] = static_cast<double>(stats.shadowTriangles);
         state.counters["draw calls"] = stats.drawCalls;
         state.counters["shadow maps reused"] = reused;
     }
 }
-BENCHMARK(BM_BoardRenderedFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_BoardRenderedFrame)
+    ->ArgNames({"w", "h", "moving"})
+    ->Args({540, 960, 0})
+    ->Args({540, 960, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(240);
 
 }  // namespace

@@ -171,7 +171,7 @@ void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& ent
         SetPath(path, spec.path);
         variant.path = &path;
         engine::Node& body = _scene.CreateNode("Body", &root);
-        AddRenderer(body, spec.body, materials.lit);
+        AddRenderer(body, spec.body, materials.lit).shadowMesh = spec.shadow;
         variant.SetRotateTarget(&body);
         if (spec.water) {
             engine::Node& water = _scene.CreateNode("Water", &body);

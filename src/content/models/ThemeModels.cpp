@@ -180,6 +180,10 @@ ThemeModelSet::ThemeModelSet(const ThemeLook& look) : _look(look)
     _tiles[23] = EndTile(look, "Path2_End", 2, false);
     _tiles[24] = EndTile(look, "Path3_Start", 3, true);
     _tiles[25] = EndTile(look, "Path3_End", 3, false);
+    const std::shared_ptr<engine::Mesh> groundShadow = Share(GroundShadowMesh());
+    for (ModelSpec& tile : _tiles) {
+        tile.shadow = groundShadow;
+    }
 
     _paths[0] = RaisedPath(look, "Path2_Straight", 2, 3, 0.0f);
     _paths[1] = RaisedPath(look, "Path2_StraightOverLeftStraight", 2, 3, BridgeHill);

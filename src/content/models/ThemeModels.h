@@ -33,6 +33,7 @@ struct ModelSpec {
     WaterPieceSpec path;
     std::shared_ptr<engine::Mesh> body;   // ground, channels and art
     std::shared_ptr<engine::Mesh> water;  // the water surface (shows the pulse on end pieces)
+    std::shared_ptr<engine::Mesh> shadow; // what the body casts into the shadow map, when not itself
     int waterway = 0;                     // 1..3, 0 for dry ground
     ModelEffect effect = ModelEffect::None;
 };

@@ -127,7 +127,9 @@ struct GroundShape {
 
 engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, const std::vector<Carve>& carves)
 {
-    constexpr int N = 12;
+    // A tile is about 45 px across on a phone: a coarse lattice reads the same as a fine one.
+    // Carved channels need a finer one for their banks to read as grooves.
+    const int N = carves.empty() ? 3 : 6;
     const GroundShape shape{style, carves};
     auto at = [&shape](glm::vec2 p) { return glm::vec3(p.x, shape.Height(p), p.y); };
 
@@ -140,7 +142,7 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
         const glm::vec2 ci = Corner(i);
         const glm::vec2 cj = Corner(i + 1);
         auto lattice = [&](int a, int b) {
-            return ci * (static_cast<float>(a) / N) + cj * (static_cast<float>(b) / N);
+            return ci * (static_cast<float>(a) / static_cast<float>(N)) + cj * (static_cast<float>(b) / static_cast<float>(N));
         };
         for (int a = 0; a < N; ++a) {
             for (int b = 0; a + b < N; ++b) {
@@ -177,9 +179,11 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
         const glm::vec2 mid = (ci + cj) * 0.5f;
         const glm::vec3 outward(mid.x, 0.0f, mid.y);
         const glm::vec4 band = top * glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
-        for (int j = 0; j < N; ++j) {
-            const glm::vec2 a = ci + (cj - ci) * (static_cast<float>(j) / N);
-            const glm::vec2 b = ci + (cj - ci) * (static_cast<float>(j + 1) / N);
+        // Along a plain edge the top is level, so one wall piece is enough.
+        const int wallSteps = carves.empty() ? 1 : N;
+        for (int j = 0; j < wallSteps; ++j) {
+            const glm::vec2 a = ci + (cj - ci) * (static_cast<float>(j) / static_cast<float>(wallSteps));
+            const glm::vec2 b = ci + (cj - ci) * (static_cast<float>(j + 1) / static_cast<float>(wallSteps));
             const glm::vec3 ta = at(a);
             const glm::vec3 tb = at(b);
             const float bandA = std::min(ta.y, -0.05f) - 0.06f;
@@ -199,6 +203,14 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
     engine::MeshBuilder::ShadeByHeight(out.mesh, 0.72f);
     out.mesh.MarkChanged();
     return std::move(out.mesh);
+}
+
+engine::Mesh GroundShadowMesh()
+{
+    engine::Mesh prism = engine::MeshBuilder::Prism(6, TileRadius, -TileBottom - 0.03f);
+    engine::MeshBuilder::Transform(prism, glm::translate(glm::mat4(1.0f), {0.0f, TileBottom, 0.0f}));
+    prism.MarkChanged();
+    return prism;
 }
 
 std::vector<glm::vec3> SampleCurve(const QuadraticBezierCurve& curve, int segments, bool trimToTile)

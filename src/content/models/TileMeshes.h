@@ -36,6 +36,9 @@ struct GroundStyle {
 // The hexagonal block: a softly bevelled turf top (with any carves) over a soil body.
 engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, const std::vector<Carve>& carves);
 
+// The block's plain hexagonal prism, for the shadow map: a swap redraws every caster.
+engine::Mesh GroundShadowMesh();
+
 // Points along a curve, with its ends pulled in onto the tile's own edge.
 std::vector<glm::vec3> SampleCurve(const QuadraticBezierCurve& curve, int segments, bool trimToTile);
 

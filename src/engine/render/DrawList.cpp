@@ -63,7 +63,8 @@ void CollectShadowCasters(const RenderRegistry& registry, const Frustum& lightVo
     out.clear();
     for (const MeshRenderer* r : registry.renderers.items) {
         const Material* material = r->ActiveMaterial();
-        if (!r->castShadows || !r->mesh || !material || material->IsTransparent() || r->mesh->indices.empty()) {
+        const Mesh* caster = r->ShadowCaster();
+        if (!r->castShadows || !caster || !material || material->IsTransparent() || caster->indices.empty()) {
             continue;
         }
         const Node& node = r->GetNode();
@@ -71,10 +72,10 @@ void CollectShadowCasters(const RenderRegistry& registry, const Frustum& lightVo
             continue;
         }
         const glm::mat4& world = node.WorldMatrix();
-        if (!lightVolume.Intersects(r->mesh->GetBounds().Transformed(world))) {
+        if (!lightVolume.Intersects(caster->GetBounds().Transformed(world))) {
             continue;
         }
-        out.push_back({r, r->mesh.get(), material, nullptr, world, 0.0f});
+        out.push_back({r, caster, material, nullptr, world, 0.0f});
     }
     // Shadows ignore materials: group by mesh alone.
     std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });

@@ -604,12 +604,13 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
     Bounds casterBounds;
     for (const MeshRenderer* r : registry.renderers.items) {
         const Material* material = r->ActiveMaterial();
-        if (!r->castShadows || !r->mesh || !material || material->IsTransparent() || !Layers::Contains(camera.cullingMask, r->GetNode().Layer())) {
+        const Mesh* caster = r->ShadowCaster();
+        if (!r->castShadows || !caster || !material || material->IsTransparent() || !Layers::Contains(camera.cullingMask, r->GetNode().Layer())) {
             continue;
         }
         const glm::mat4& world = r->GetNode().WorldMatrix();
-        casterBounds.Encapsulate(r->mesh->GetBounds().Transformed(world));
-        const std::uint64_t ids[2] = {r->mesh->Id(), r->mesh->Version()};
+        casterBounds.Encapsulate(caster->GetBounds().Transformed(world));
+        const std::uint64_t ids[2] = {caster->Id(), caster->Version()};
         mix(ids, sizeof(ids));
         mix(&world, sizeof(world));
     }
@@ -699,6 +700,7 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
         BindInstances(i);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - i));
         ++_stats.drawCalls;
+        _stats.shadowTriangles += static_cast<std::int64_t>(gpu.indexCount / 3) * static_cast<std::int64_t>(end - i);
         i = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

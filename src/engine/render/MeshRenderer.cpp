@@ -7,7 +7,7 @@
 namespace tuko::engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Cloneable<MeshRenderer>(other), mesh(other.mesh), castShadows(other.castShadows), receiveShadows(other.receiveShadows),
+    : Cloneable<MeshRenderer>(other), mesh(other.mesh), shadowMesh(other.shadowMesh), castShadows(other.castShadows), receiveShadows(other.receiveShadows),
       _sharedMaterial(other._sharedMaterial), _instance(other._instance ? std::make_shared<Material>(*other._instance) : nullptr),
       _block(other._block)
 {

@@ -23,6 +23,9 @@ public:
     MeshRenderer(const MeshRenderer& other);
 
     std::shared_ptr<Mesh> mesh;
+    // A coarse stand-in drawn into the shadow map instead of the mesh: a soft shadow cannot show
+    // the detail, and the shadow map is redrawn whenever a caster moves.
+    std::shared_ptr<Mesh> shadowMesh;
     bool castShadows = true;
     bool receiveShadows = true;
 
@@ -41,6 +44,8 @@ public:
     void ClearPropertyBlock() { _block.Clear(); }
 
     Bounds WorldBounds() const;
+    // What the shadow map draws for this renderer.
+    const Mesh* ShadowCaster() const { return shadowMesh ? shadowMesh.get() : mesh.get(); }
 
 protected:
     void OnEnable() override;

@@ -25,7 +25,7 @@ struct RenderSettings {
 
     bool shadowsEnabled = true;   // the battery saver turns this off
     float shadowDistance = 40.0f; // shadows are drawn this far from the camera
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;  // the island's soft shadows look the same as at 2048
 
     glm::vec3 fogColor{0.80f, 0.90f, 0.98f};
     float fogDensity = 0.0f;  // exponential, per world unit

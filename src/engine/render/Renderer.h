@@ -17,6 +17,7 @@ struct RenderStats {
     int meshesDrawn = 0;
     std::int64_t triangles = 0;
     int shadowCasters = 0;
+    std::int64_t shadowTriangles = 0;
     int shadowMapsReused = 0;  // 1 when nothing that casts moved and the last map served
     int overlays = 0;
 };
