@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -111,6 +112,32 @@ engine::Mesh SelectorMesh()
 
 }  // namespace
 
+// Tells the lit shader where the sea and the playable top lie this frame, so sunk land looks
+// wet and muted and the water's edge gets its foam; cleared when the stage goes.
+class ShoreLine : public engine::Component {
+public:
+    ShoreLine(engine::Node& island, engine::WaterSurface& sea, glm::vec4 foam) : _island(island), _sea(sea), _foam(foam) {}
+    void SetFoam(glm::vec4 foam) { _foam = foam; }
+
+protected:
+    void OnCreate() override { RequestUpdate(true); }
+    void OnUpdate(float /*deltaTime*/) override
+    {
+        auto& settings = GetScene().Service<engine::RenderSettings>();
+        const float unit = glm::length(glm::vec3(_island.WorldMatrix()[0]));
+        const float seaUnit = glm::length(glm::vec3(_sea.GetNode().WorldMatrix()[0]));
+        const float reach = _sea.GetMaterial() ? engine::WaterSurface::WaveReach(*_sea.GetMaterial()) * seaUnit : 0.0f;
+        settings.globals.SetVector(engine::ShaderIds::Shore, {_sea.GetNode().Position().y, reach, _island.Position().y, unit});
+        settings.globals.SetColor(engine::ShaderIds::ShoreColor, _foam);
+    }
+    void OnDestroy() override { GetScene().Service<engine::RenderSettings>().globals.Remove(engine::ShaderIds::Shore); }
+
+private:
+    engine::Node& _island;
+    engine::WaterSurface& _sea;
+    glm::vec4 _foam;
+};
+
 BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const AllowedRewardsData* allowedRewards)
     : _scene(scene)
 {
@@ -142,6 +169,7 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     island->SetLocalScale(glm::vec3(s.TileScale));
     tileHolder = &scene.CreateNode("Tile Holder", island);
     boardCenter = &scene.CreateNode("Board Center", island);
+    _shore = &sea.Add<ShoreLine>(*island, *_sea, look.palette.seaFoam);
 
     rotateHolder = &scene.CreateNode("Rotate Holder", root);
     cameraHolder = &scene.CreateNode("Camera Holder", rotateHolder);
@@ -248,6 +276,7 @@ void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allo
     _board->fallbackTheme = &theme;
     const ThemeLook& look = GetThemeLook(theme.Id());
     _sea->SetMaterial(MakeSeaMaterial(look));
+    _shore->SetFoam(look.palette.seaFoam);
     _camera->backgroundColor = look.palette.sea;
     // The tutorial points at tiles by swapping the models' shared look for a brighter one.
     tileSettings.DefaultMaterial = nullptr;

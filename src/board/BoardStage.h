@@ -17,6 +17,7 @@ class GameController;
 class GameInterface;
 class GameLoop;
 class GameTile;
+class ShoreLine;
 struct AllowedRewardsData;
 struct ThemeData;
 
@@ -46,6 +47,7 @@ public:
     GameController& Controller() const { return *_controller; }
     GameInterface& Board() const { return *_board; }
     engine::Camera& Camera() const { return *_camera; }
+    engine::WaterSurface& Sea() const { return *_sea; }
     // Keeps the island framed; give it the platform so it follows the safe area.
     FitCanvasToCamera& Fit() const { return *_fit; }
 
@@ -82,6 +84,7 @@ private:
     engine::Camera* _camera = nullptr;
     FitCanvasToCamera* _fit = nullptr;
     engine::WaterSurface* _sea = nullptr;
+    ShoreLine* _shore = nullptr;
     const ThemeData* _theme = nullptr;
 };
 

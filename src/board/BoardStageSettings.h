@@ -10,20 +10,22 @@ namespace tuko {
 // The member defaults are the shipped values.
 struct BoardStageSettings {
     // World units per tile unit on the island, and the rig's distance on a portrait screen: with
-    // these the fit frames the catalogue's boards with a margin.
-    float TileScale = 0.3f;
+    // these the largest boards span nearly the whole width of a phone held upright, with tiles a
+    // finger can pick.
+    float TileScale = 0.46f;
     float CameraDistance = 20.0f;
     // The fit keeps the island's share of the screen width whatever the shape of the screen, so
     // on wide screens the island would outgrow the height; beyond this aspect the camera backs off.
-    float WideAspect = 1.0f;
+    float WideAspect = 0.75f;
     // Seen from above at an angle the near side of the island looms larger; aiming a little
     // nearer than the island's centre balances the margins.
     float AimDrop = 0.035f;
     float FieldOfView = 38.0f;
     float NearClip = 0.5f;
     float FarClip = 200.0f;
-    // In tile units, relative to the island's top.
-    float SeaLevel = -0.46f;
+    // In tile units, relative to the island's top: below the rings' tops and above the board
+    // tiles' feet.
+    float SeaLevel = -0.85f;
     glm::vec3 SunAngles{50.0f, -35.0f, 0.0f};
     glm::vec3 SunColor{1.0f, 0.95f, 0.86f};
 

@@ -14,9 +14,11 @@ GameInterfaceSettings GameInterfaceSettings::Authored()
     s.Variant1TilesPercentage = 0.2f;
     s.Variant2TilesPercentage = 0.15f;
     s.Variant3TilesPercentage = 0.1f;
-    s.HeightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.14f, 0.28f, 0.28f}});
-    // Each ring further out stands lower, so the island slopes into the sea.
-    s.HeightFalloff = AnimationCurve::Linear(0.0f, 0.26f, 1.0f, 0.5f);
+    s.HeightVariation = AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.06f, 0.12f, 0.12f}});
+    // Each ring further out stands lower, so the island steps down into the sea: a clear step
+    // from the playable top to the first ring, and every ring top well above the waves (the sea
+    // lies at -0.85 and its waves reach less than 0.1 either way).
+    s.HeightFalloff = AnimationCurve::Linear(0.0f, 0.40f, 1.0f, 0.60f);
     s.SolvedAnimationDuration = 1.4f;
     s.SolvedAnimationRepeatInterval = 1.6f;
     s.PathSolvedAnimationDuration = 0.3f;

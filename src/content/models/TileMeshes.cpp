@@ -129,7 +129,7 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
 {
     // A tile is about 45 px across on a phone: a coarse lattice reads the same as a fine one.
     // Carved channels need a finer one for their banks to read as grooves.
-    const int N = carves.empty() ? 3 : 6;
+    const int N = carves.empty() ? 4 : 6;
     const GroundShape shape{style, carves};
     auto at = [&shape](glm::vec2 p) { return glm::vec3(p.x, shape.Height(p), p.y); };
 

@@ -15,7 +15,8 @@ namespace tuko::models {
 // y = 0 (where decorations stand and where every waterway's water meets the next tile).
 inline constexpr float TileRadius = 0.96f;
 inline constexpr float TileApothem = TileRadius * 0.8660254f;
-inline constexpr float TileBottom = -0.55f;
+// Deep enough that a board tile's foot stays under the sea and a ring tile's under the next ring.
+inline constexpr float TileBottom = -1.05f;
 inline constexpr float CutWaterY = -0.018f;    // the first waterway runs a little below the turf
 inline constexpr float RaisedWaterY = 0.02f;   // the others run in channels on top of it
 inline constexpr float ChannelHalfWidth = 0.14f;

@@ -104,6 +104,7 @@ std::shared_ptr<engine::Material> MakeSeaMaterial(const ThemeLook& look)
     material->SetFloat(engine::ShaderIds::Steepness, look.waveSteepness);
     material->SetFloat(engine::ShaderIds::Length, look.waveLength);
     material->SetFloat(engine::ShaderIds::Scale, look.waveScale);
+    engine::WaterSurface::SetWaves(*material, 30.0f, look.waveHeight);
     material->SetColor(engine::ShaderIds::FoamColor, look.palette.seaFoam);
     return material;
 }

@@ -39,6 +39,7 @@ struct ThemeLook {
     float waveSteepness = 0.25f;
     float waveLength = 6.0f;
     float waveScale = 0.12f;
+    float waveHeight = 0.02f;  // in the sea's units (a tile is 0.46 of them): a calm swell that clears the rings
 };
 
 // The look of a theme id ("A" .. "F"); unknown ids get the default look.

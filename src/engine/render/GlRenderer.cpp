@@ -484,6 +484,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Camera& cam
                 p.Set("uMainTex", 1);
                 const auto* ramp = _settings->globals.GetTexture(ShaderIds::Ramp);
                 p.Set("uHasRamp", ramp && *ramp ? 1 : 0);
+                p.Set("uShore", _settings->globals.GetVector(ShaderIds::Shore, glm::vec4(0.0f)));
+                p.Set("uShoreColor", glm::vec3(_settings->globals.GetVector(ShaderIds::ShoreColor, glm::vec4(1.0f))));
             }
         }
         GpuMesh& gpu = Upload(*item.mesh, false);
@@ -824,6 +826,9 @@ void GlRenderer::Composite(const PostProcessProfile& profile, bool blur, float b
     glUseProgram(_composite.id);
     _bound = &_composite;
     _composite.Set("uTex", 0);
+    // A blurred picture has no edges left to smooth.
+    _composite.Set("uSmooth", _settings->antiAliasing && !blur ? 1 : 0);
+    _composite.Set("uTexel", 1.0f / glm::vec2(_screen));
     _composite.Set("uExposure", profile.exposure);
     _composite.Set("uContrast", profile.contrast);
     _composite.Set("uSaturation", profile.saturation);
@@ -886,8 +891,8 @@ void GlRenderer::Render(Scene& scene)
     }
     std::vector<const PostProcessVolume*> volumes(registry.volumes.items.begin(), registry.volumes.items.end());
     const PostProcessProfile profile = PostProcessVolume::Blend(volumes);
-    if (profile.IsNeutral() && !settings.blur.isActive) {
-        post = false;  // nothing to grade or blur: skip the offscreen picture
+    if (profile.IsNeutral() && !settings.blur.isActive && !settings.antiAliasing) {
+        post = false;  // nothing to grade, blur or smooth: skip the offscreen picture
     }
     if (_light && _light->shadows && settings.shadowsEnabled && mainCamera) {
         DrawShadows(registry, *mainCamera, *_light);

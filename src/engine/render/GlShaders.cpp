@@ -29,8 +29,11 @@ void main()
     vec2 dir = uWaveDir.xy;
     if (dot(dir, dir) < 1e-6) dir = vec2(1.0, 0.0);
     dir = normalize(dir);
-    float amplitude = length(uWaveDir.zw);
-    float len = max(uWave.y, 0.05);
+    // Waves are measured in the sea's own units, so they keep their size against the island
+    // however far the view is scaled.
+    float unit = length(m[0]);
+    float amplitude = length(uWaveDir.zw) * unit;
+    float len = max(uWave.y, 0.05) * unit;
     vec3 normal = vec3(0.0, 1.0, 0.0);
     vec3 shift = vec3(0.0);
     for (int i = 0; i < 2; ++i) {
@@ -84,6 +87,8 @@ uniform vec4 uFoam;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uEmission;
+uniform vec4 uShore;
+uniform vec3 uShoreColor;
 
 out vec4 fragColor;
 
@@ -127,6 +132,19 @@ void main()
     rim *= rim;
     rim *= rim;
     color += uSkyTop * rim * 0.10;
+#ifndef WATER
+    if (uShore.w > 0.0) {
+        // Land that sinks away from the playable top turns duller and wetter, more so the deeper
+        // it lies; where it meets the water a band of foam marks the shore.
+        float below = (uShore.z - vWorld.y) / uShore.w;
+        float mute = clamp((below - 0.15) / 0.6, 0.0, 1.0);
+        float grey = dot(color, vec3(0.299, 0.587, 0.114));
+        color = mix(color, vec3(grey) * vec3(0.78, 0.88, 1.0), mute * 0.6);
+        color *= 1.0 - 0.28 * mute;
+        float shore = 1.0 - smoothstep(0.0, uShore.y + 0.05 * uShore.w, abs(vWorld.y - uShore.x));
+        color = mix(color, uShoreColor, shore * 0.55);
+    }
+#endif
 #endif
 #ifdef WATER
     vec2 uv = vWorld.xz * 0.33 + vec2(uOffset, 0.0);
@@ -262,6 +280,8 @@ void main()
 const char* const CompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
+uniform vec2 uTexel;
+uniform int uSmooth;
 uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
@@ -269,9 +289,35 @@ uniform vec3 uFilter;
 uniform vec3 uLift;
 uniform float uVignette;
 out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+// Edge smoothing on the finished picture: find the edge's direction from the luma of the four
+// diagonal neighbours and blend along it. Multisampling costs far more on software GL, and the
+// interface, drawn after this, stays crisp.
+vec3 Smoothed(vec2 uv)
+{
+    vec3 m = texture(uTex, uv).rgb;
+    float nw = Luma(textureOffset(uTex, uv, ivec2(-1, 1)).rgb);
+    float ne = Luma(textureOffset(uTex, uv, ivec2(1, 1)).rgb);
+    float sw = Luma(textureOffset(uTex, uv, ivec2(-1, -1)).rgb);
+    float se = Luma(textureOffset(uTex, uv, ivec2(1, -1)).rgb);
+    float lm = Luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.125)) return m;  // flat: most of the screen stops here
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, uv - dir * (1.0 / 6.0)).rgb + texture(uTex, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(uTex, uv - dir * 0.5).rgb + texture(uTex, uv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    return lb < lo || lb > hi ? a : b;
+}
+
 void main()
 {
-    vec3 c = texture(uTex, vUv).rgb * exp2(uExposure);
+    vec3 c = (uSmooth == 1 ? Smoothed(vUv) : texture(uTex, vUv).rgb) * exp2(uExposure);
     c = (c - 0.5) * uContrast + 0.5;
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, uSaturation);

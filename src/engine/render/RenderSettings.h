@@ -27,6 +27,9 @@ struct RenderSettings {
     float shadowDistance = 40.0f; // shadows are drawn this far from the camera
     int shadowMapSize = 1024;  // the island's soft shadows look the same as at 2048
 
+    // Smooths the world's edges after drawing it (the interface is drawn after, untouched).
+    bool antiAliasing = true;
+
     glm::vec3 fogColor{0.80f, 0.90f, 0.98f};
     float fogDensity = 0.0f;  // exponential, per world unit
 

@@ -38,6 +38,10 @@ inline constexpr int Ramp = PropertyToId("_Ramp");
 inline constexpr int MainTex = PropertyToId("_MainTex");
 inline constexpr int FoamColor = PropertyToId("_FoamColor");
 inline constexpr int Emission = PropertyToId("_Emission");
+// Global: (sea level, wave reach, the land's top as world heights, one land unit in world units).
+// Lit surfaces below the land's top turn wetter and duller, and foam lines the water's edge.
+inline constexpr int Shore = PropertyToId("_Shore");
+inline constexpr int ShoreColor = PropertyToId("_ShoreColor");
 }  // namespace ShaderIds
 
 using PropertyValue = std::variant<float, glm::vec4, std::shared_ptr<Texture>>;

@@ -1,5 +1,7 @@
 #include "engine/render/WaterSurface.h"
 
+#include <cmath>
+
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
@@ -31,6 +33,21 @@ void WaterSurface::SetMaterial(std::shared_ptr<Material> material)
     }
 }
 
+float WaterSurface::WaveReach(const Material& material)
+{
+    // The shader adds a second, crossing wave at 0.45 of the first's height.
+    const glm::vec4 v = material.GetVector(ShaderIds::DirectionVector, glm::vec4(0.0f));
+    return 1.45f * glm::length(glm::vec2(v.z, v.w));
+}
+
+void WaterSurface::SetWaves(Material& material, float degrees, float amplitude)
+{
+    const float theta = glm::radians(degrees);
+    material.SetFloat(ShaderIds::Direction, degrees);
+    material.SetVector(ShaderIds::DirectionVector,
+                       {std::cos(theta), std::sin(theta), amplitude * std::cos(theta), amplitude * std::sin(theta)});
+}
+
 std::shared_ptr<Material> WaterSurface::CreateDefaultMaterial(glm::vec4 color)
 {
     auto m = std::make_shared<Material>("Water", ShaderKind::Water, color);
@@ -39,9 +56,7 @@ std::shared_ptr<Material> WaterSurface::CreateDefaultMaterial(glm::vec4 color)
     m->SetFloat(ShaderIds::Steepness, 0.25f);
     m->SetFloat(ShaderIds::Length, 6.0f);
     m->SetFloat(ShaderIds::Scale, 0.12f);
-    const float theta = glm::radians(30.0f);
-    const float k = 0.25f * 6.0f * 0.12f;
-    m->SetVector(ShaderIds::DirectionVector, {std::cos(theta), std::sin(theta), k * std::cos(theta), k * std::sin(theta)});
+    SetWaves(*m, 30.0f, 0.03f);
     m->SetColor(ShaderIds::FoamColor, {0.95f, 0.98f, 1.0f, 1.0f});
     return m;
 }

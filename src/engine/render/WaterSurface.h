@@ -22,6 +22,12 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetMaterial(std::shared_ptr<Material> material);
 
+    // How far the waves of a water material lift or lower the surface, in the sea's own units:
+    // nothing should rest within this of the sea's level, or the waves cut it every frame.
+    static float WaveReach(const Material& material);
+    // Points a material's waves along `degrees` with the given height.
+    static void SetWaves(Material& material, float degrees, float amplitude);
+
     // A water material with gentle defaults.
     static std::shared_ptr<Material> CreateDefaultMaterial(glm::vec4 color = {0.28f, 0.66f, 0.82f, 1.0f});
 
