@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -205,9 +208,49 @@ TEST(AudioClip, LevelsAndLength)
     const AudioClip clip("half", 1000, 2, samples);
     EXPECT_FLOAT_EQ(clip.Length(), 1.0f);
     EXPECT_FLOAT_EQ(clip.Peak(0.0f, 0.5f), 0.0f);
-    EXPECT_FLOAT_EQ(clip.Peak(), 0.5f);
-    EXPECT_NEAR(clip.Rms(0.5f, 1.0f), 0.5f, 1e-6f);
-    EXPECT_NEAR(clip.Rms(), 0.5f / std::sqrt(2.0f), 1e-6f);
+    // Held in 16 bits: within half a step of the float.
+    EXPECT_NEAR(clip.Peak(), 0.5f, 1e-4f);
+    EXPECT_NEAR(clip.Rms(0.5f, 1.0f), 0.5f, 1e-4f);
+    EXPECT_NEAR(clip.Rms(), 0.5f / std::sqrt(2.0f), 1e-4f);
+}
+
+TEST(AudioClip, LoudOrBrokenSamplesClipInsteadOfWrapping)
+{
+    const AudioClip clip("odd", 1000, 1, {1.7f, -3.0f, std::nanf(""), 0.25f});
+    ASSERT_EQ(clip.Samples().size(), 4u);
+    EXPECT_EQ(clip.Samples()[0], 32767);
+    EXPECT_EQ(clip.Samples()[1], -32767);
+    EXPECT_EQ(clip.Samples()[2], 0);
+    EXPECT_NEAR(AudioClip::ToFloat(clip.Samples()[3]), 0.25f, 1e-4f);
+}
+
+// Music and ambience convert on a worker: the voice counts as playing from the call on and
+// starts once its clip is ready; stopping it before then leaves it silent.
+TEST(AudioSystem, ALongClipPlaysOnceConvertedInTheBackground)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioSystem audio;
+    ASSERT_FALSE(audio.IsSilent());
+    const AudioClip music = Beep(8.0f, 22050);
+    const AudioClip other = Beep(9.0f, 22050);
+    AudioChannel& channel = audio.CreateChannel("music");
+    AudioChannel& stopped = audio.CreateChannel("stopped");
+    channel.SetClip(&music);
+    channel.SetLoop(true);
+    channel.Play();
+    stopped.SetClip(&other);
+    stopped.Play();
+    EXPECT_TRUE(channel.IsPlaying());
+    stopped.Stop();
+    EXPECT_FALSE(stopped.IsPlaying());
+    for (int i = 0; i < 500; ++i) {
+        audio.Update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_FALSE(stopped.IsPlaying());
+    channel.Stop();
+    EXPECT_FALSE(channel.IsPlaying());
 }
 
 }  // namespace

@@ -16,13 +16,19 @@ std::uint64_t NextClipId()
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : _name(std::move(name)), _sampleRate(sampleRate), _channels(std::clamp(channels, 1, 2)), _samples(std::move(samples)),
-      _id(NextClipId())
+    : _name(std::move(name)), _sampleRate(sampleRate), _channels(std::clamp(channels, 1, 2)), _id(NextClipId())
 {
-    _samples.resize(_samples.size() - _samples.size() % static_cast<std::size_t>(_channels));
+    // Whole frames only.
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(_channels));
+    _samples.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        // Out-of-range samples clip instead of wrapping; NaN becomes silence.
+        const float s = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
+        _samples[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+    }
 }
 
-std::span<const float> AudioClip::Range(float beginSeconds, float endSeconds) const
+std::span<const std::int16_t> AudioClip::Range(float beginSeconds, float endSeconds) const
 {
     const auto frame = [this](float seconds) {
         const double f = std::floor(std::max(0.0, static_cast<double>(seconds)) * _sampleRate);
@@ -30,27 +36,28 @@ std::span<const float> AudioClip::Range(float beginSeconds, float endSeconds) co
     };
     const std::size_t begin = frame(beginSeconds) * static_cast<std::size_t>(_channels);
     const std::size_t end = std::max(begin, frame(endSeconds) * static_cast<std::size_t>(_channels));
-    return std::span<const float>(_samples).subspan(begin, end - begin);
+    return std::span<const std::int16_t>(_samples).subspan(begin, end - begin);
 }
 
 float AudioClip::Peak(float beginSeconds, float endSeconds) const
 {
     float peak = 0.0f;
-    for (const float s : Range(beginSeconds, endSeconds)) {
-        peak = std::max(peak, std::abs(s));
+    for (const std::int16_t s : Range(beginSeconds, endSeconds)) {
+        peak = std::max(peak, std::abs(ToFloat(s)));
     }
     return peak;
 }
 
 float AudioClip::Rms(float beginSeconds, float endSeconds) const
 {
-    const std::span<const float> range = Range(beginSeconds, endSeconds);
+    const std::span<const std::int16_t> range = Range(beginSeconds, endSeconds);
     if (range.empty()) {
         return 0.0f;
     }
     double sum = 0.0;
-    for (const float s : range) {
-        sum += static_cast<double>(s) * s;
+    for (const std::int16_t s : range) {
+        const double f = ToFloat(s);
+        sum += f * f;
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(range.size())));
 }

@@ -7,18 +7,21 @@
 
 namespace tuko::engine {
 
-// A sound held in memory: interleaved float samples in -1..1 (mono or stereo) at a sample
-// rate. Clips are content made in code; the backend converts them to the device format the
-// first time they play.
+// A sound held in memory: interleaved 16-bit samples (mono or stereo) at a sample rate. Clips
+// are content made in code, synthesized in float and kept at half the size; the backend
+// converts them to the device format the first time they play.
 class AudioClip {
 public:
     AudioClip() = default;
+    // Float samples in -1..1, clamped; the float buffer is let go once converted.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }
     int Channels() const { return _channels; }
-    std::span<const float> Samples() const { return _samples; }
+    std::span<const std::int16_t> Samples() const { return _samples; }
+    // One sample as a float in -1..1.
+    static float ToFloat(std::int16_t sample) { return static_cast<float>(sample) / 32767.0f; }
     std::size_t FrameCount() const { return _channels > 0 ? _samples.size() / static_cast<std::size_t>(_channels) : 0; }
     float Length() const { return _sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate) : 0.0f; }
     bool Empty() const { return _samples.empty(); }
@@ -30,12 +33,12 @@ public:
     float Rms(float beginSeconds = 0.0f, float endSeconds = 1e9f) const;
 
 private:
-    std::span<const float> Range(float beginSeconds, float endSeconds) const;
+    std::span<const std::int16_t> Range(float beginSeconds, float endSeconds) const;
 
     std::string _name;
     int _sampleRate = 0;
     int _channels = 0;
-    std::vector<float> _samples;
+    std::vector<std::int16_t> _samples;
     std::uint64_t _id = 0;
 };
 

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/audio/AudioClip.h"
 
@@ -56,6 +58,37 @@ private:
 // channels away.
 std::atomic<bool> g_mixerInUse{false};
 
+// Clips longer than this (music, ambience) convert on a worker so the first frame does not wait
+// for them; short effects convert at once so a tap's sound is never late.
+constexpr float kBackgroundSeconds = 3.0f;
+
+struct DeviceFormat {
+    int frequency;
+    std::uint16_t format;
+    int channels;
+};
+
+// 16-bit samples in the device's format, cut to their real length (the converter asks for
+// room to spare while it works).
+std::vector<std::uint8_t> Convert(std::span<const std::int16_t> samples, int channels, int sampleRate, DeviceFormat device)
+{
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate, device.format,
+                          static_cast<Uint8>(device.channels), device.frequency) < 0) {
+        return {};
+    }
+    cvt.len = static_cast<int>(samples.size_bytes());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(bytes.data(), samples.data(), samples.size_bytes());
+    cvt.buf = bytes.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        return {};
+    }
+    bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    bytes.shrink_to_fit();
+    return bytes;
+}
+
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -100,8 +133,13 @@ MixerAudioBackend::MixerAudioBackend(int frequency, std::uint16_t format, int ch
 MixerAudioBackend::~MixerAudioBackend()
 {
     Mix_HaltChannel(-1);
+    for (auto& [id, conversion] : _converting) {
+        conversion.wait();
+    }
     for (auto& [id, converted] : _chunks) {
-        Mix_FreeChunk(converted.chunk);  // the bytes are ours; the mixer frees only the header
+        if (converted.chunk) {
+            Mix_FreeChunk(converted.chunk);  // the bytes are ours; the mixer frees only the header
+        }
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -119,47 +157,84 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip)
     if (const auto it = _chunks.find(clip.Id()); it != _chunks.end()) {
         return it->second.chunk;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.Channels()), clip.SampleRate(), _format,
-                          static_cast<Uint8>(_channels), _frequency) < 0) {
+    const DeviceFormat device{_frequency, _format, _channels};
+    if (clip.Length() > kBackgroundSeconds) {
+        if (!_converting.contains(clip.Id())) {
+            // The worker reads the clip's samples; clips are content and outlive the audio system.
+            _converting.emplace(clip.Id(), std::async(std::launch::async, [&clip, device] {
+                                    return Convert(clip.Samples(), clip.Channels(), clip.SampleRate(), device);
+                                }));
+        }
         return nullptr;
     }
-    const std::span<const float> samples = clip.Samples();
     Converted converted;
-    cvt.len = static_cast<int>(samples.size_bytes());
-    converted.bytes.resize(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(converted.bytes.data(), samples.data(), samples.size_bytes());
-    // Out-of-range samples would wrap in the integer formats.
-    auto* floats = reinterpret_cast<float*>(converted.bytes.data());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        floats[i] = std::clamp(floats[i], -1.0f, 1.0f);
+    converted.bytes = Convert(clip.Samples(), clip.Channels(), clip.SampleRate(), device);
+    if (!converted.bytes.empty()) {
+        converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
     }
-    cvt.buf = converted.bytes.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        return nullptr;
-    }
-    converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len));
-    if (!converted.chunk) {
-        return nullptr;
-    }
-    return _chunks.emplace(clip.Id(), std::move(converted)).first->second.chunk;
+    return _chunks.emplace(clip.Id(), std::move(converted)).first->second.chunk;  // a failed clip is not tried again
+}
+
+void MixerAudioBackend::Start(int voice, Mix_Chunk* chunk, bool loop, float volume)
+{
+    Mix_Volume(voice, MixerVolume(volume));
+    Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
 }
 
 void MixerAudioBackend::Play(int voice, const AudioClip& clip, bool loop, float volume)
 {
     Mix_HaltChannel(voice);
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) {
-        return;
+    _waiting.erase(voice);
+    if (Mix_Chunk* chunk = ChunkFor(clip)) {
+        Start(voice, chunk, loop, volume);
+    } else if (_converting.contains(clip.Id())) {
+        _waiting[voice] = {clip.Id(), loop, volume};
     }
-    Mix_Volume(voice, MixerVolume(volume));
-    Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
 }
 
-void MixerAudioBackend::Stop(int voice) { Mix_HaltChannel(voice); }
+void MixerAudioBackend::Advance(float /*seconds*/)
+{
+    for (auto it = _converting.begin(); it != _converting.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Converted converted;
+        converted.bytes = it->second.get();
+        if (!converted.bytes.empty()) {
+            converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
+        }
+        _chunks.emplace(it->first, std::move(converted));
+        it = _converting.erase(it);
+    }
+    for (auto it = _waiting.begin(); it != _waiting.end();) {
+        const auto ready = _chunks.find(it->second.clip);
+        if (ready == _chunks.end()) {
+            ++it;
+            continue;
+        }
+        if (ready->second.chunk) {
+            Start(it->first, ready->second.chunk, it->second.loop, it->second.volume);
+        }
+        it = _waiting.erase(it);
+    }
+}
 
-void MixerAudioBackend::SetVolume(int voice, float volume) { Mix_Volume(voice, MixerVolume(volume)); }
+void MixerAudioBackend::Stop(int voice)
+{
+    _waiting.erase(voice);
+    Mix_HaltChannel(voice);
+}
 
-bool MixerAudioBackend::IsPlaying(int voice) const { return Mix_Playing(voice) != 0; }
+void MixerAudioBackend::SetVolume(int voice, float volume)
+{
+    if (const auto it = _waiting.find(voice); it != _waiting.end()) {
+        it->second.volume = volume;
+    }
+    Mix_Volume(voice, MixerVolume(volume));
+}
+
+// A voice waiting for its clip counts as playing: it will start as soon as the clip is ready.
+bool MixerAudioBackend::IsPlaying(int voice) const { return _waiting.contains(voice) || Mix_Playing(voice) != 0; }
 
 }  // namespace tuko::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,14 +27,25 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
+    // Starts the voices whose clips have finished converting.
+    void Advance(float seconds) override;
 
 private:
     MixerAudioBackend(int frequency, std::uint16_t format, int channels);
+    // The clip in the device's format; null while it converts in the background or when it
+    // cannot be converted.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    void Start(int voice, Mix_Chunk* chunk, bool loop, float volume);
 
     struct Converted {
-        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> bytes;  // exactly the converted length
         Mix_Chunk* chunk = nullptr;
+    };
+    // A play asked for before its clip was ready.
+    struct Waiting {
+        std::uint64_t clip = 0;
+        bool loop = false;
+        float volume = 1.0f;
     };
 
     int _frequency;
@@ -41,6 +53,8 @@ private:
     int _channels;
     int _voiceCount = 0;
     std::unordered_map<std::uint64_t, Converted> _chunks;
+    std::unordered_map<std::uint64_t, std::future<std::vector<std::uint8_t>>> _converting;
+    std::unordered_map<int, Waiting> _waiting;  // by voice
 };
 
 }  // namespace tuko::engine
