@@ -54,7 +54,12 @@ WaterPieceSpec EndPiece(int waterway)
     return spec;
 }
 
-std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh) { return std::make_shared<engine::Mesh>(std::move(mesh)); }
+// Every theme's models are built at start and kept: no spare room in their arrays.
+std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh)
+{
+    mesh.Compact();
+    return std::make_shared<engine::Mesh>(std::move(mesh));
+}
 
 constexpr glm::vec2 PoolCentre{0.0f, 0.3f};
 

@@ -68,23 +68,44 @@ struct DeviceFormat {
     int channels;
 };
 
-// 16-bit samples in the device's format, cut to their real length (the converter asks for
-// room to spare while it works).
+// 16-bit samples in the device's format. A stream converts a piece at a time, so the output
+// is the only big buffer (converting in place needs room for every stage at once).
 std::vector<std::uint8_t> Convert(std::span<const std::int16_t> samples, int channels, int sampleRate, DeviceFormat device)
 {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate, device.format,
-                          static_cast<Uint8>(device.channels), device.frequency) < 0) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), sampleRate, device.format,
+                                                 static_cast<Uint8>(device.channels), device.frequency);
+    if (!stream) {
         return {};
     }
-    cvt.len = static_cast<int>(samples.size_bytes());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(bytes.data(), samples.data(), samples.size_bytes());
-    cvt.buf = bytes.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(std::max(channels, 1));
+    const double ratio = static_cast<double>(device.frequency) / static_cast<double>(std::max(sampleRate, 1));
+    const std::size_t frameBytes = static_cast<std::size_t>(device.channels) * SDL_AUDIO_BITSIZE(device.format) / 8;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(static_cast<double>(frames) * ratio + 64.0) * frameBytes);
+    std::vector<std::uint8_t> piece(64 * 1024);
+    auto drain = [&] {
+        while (SDL_AudioStreamAvailable(stream) > 0) {
+            const int got = SDL_AudioStreamGet(stream, piece.data(), static_cast<int>(piece.size()));
+            if (got <= 0) {
+                break;
+            }
+            bytes.insert(bytes.end(), piece.begin(), piece.begin() + got);
+        }
+    };
+    constexpr std::size_t kPiece = 16 * 1024;  // samples put in at a time
+    bool ok = true;
+    for (std::size_t at = 0; at < samples.size() && ok; at += kPiece) {
+        const std::size_t count = std::min(kPiece, samples.size() - at);
+        ok = SDL_AudioStreamPut(stream, samples.data() + at, static_cast<int>(count * sizeof(std::int16_t))) == 0;
+        drain();
+    }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
+    drain();
+    SDL_FreeAudioStream(stream);
+    if (!ok) {
         return {};
     }
-    bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    bytes.resize(bytes.size() - bytes.size() % std::max<std::size_t>(frameBytes, 1));  // whole frames only
     bytes.shrink_to_fit();
     return bytes;
 }

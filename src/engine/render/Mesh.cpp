@@ -49,6 +49,15 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept
     return *this;
 }
 
+void Mesh::Compact()
+{
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    colors.shrink_to_fit();
+    uvs.shrink_to_fit();
+    indices.shrink_to_fit();
+}
+
 void Mesh::MarkChanged()
 {
     _bounds = {};

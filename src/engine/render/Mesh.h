@@ -30,6 +30,9 @@ public:
 
     // Recomputes bounds and tells the GPU copy to refresh.
     void MarkChanged();
+    // Gives back the room the arrays grew into while the mesh was built: for meshes that are
+    // built once and kept.
+    void Compact();
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     void SetColor(const glm::vec4& color);
