@@ -23,7 +23,7 @@ GameInterfaceSettings GameInterfaceSettings::Authored()
     s.SolvedAnimationRepeatInterval = 1.6f;
     s.PathSolvedAnimationDuration = 0.3f;
     s.PathSolvedAnimationRepeatInterval = 0.06f;
-    s.TileMoveAmount = 0.32f;
+    s.TileMoveAmount = 0.5f;  // the hint's and the solved wave's bump, seen at phone size
     s.TileMoveDuration = 0.32f;
     // Up quickly, down with a small rebound: a bump that returns to rest.
     s.TileMoveEaseCurve = AnimationCurve({{0.0f, 0.0f, 6.0f, 6.0f},

@@ -32,7 +32,8 @@ GameTileSettings GameTileSettings::Authored()
     s.DescendDuration = 0.12f;
     s.DescendEase = AnimationCurve({{0.0f, 0.0f, 0.4f, 0.4f}, {1.0f, 1.0f, 1.8f, 1.8f}});
     s.ShakeDuration = 0.34f;
-    s.ShakeStrength = glm::vec3(0.11f, 0.0f, 0.0f);
+    // About a tenth of a tile either way: a clear "no" at phone size, not a jolt.
+    s.ShakeStrength = glm::vec3(0.3f, 0.0f, 0.0f);
     // A damped wobble that ends where it began.
     s.ShakeEase = AnimationCurve({{0.0f, 0.0f, 8.0f, 8.0f},
                                    {0.14f, 1.0f, 0.0f, 0.0f},
@@ -40,7 +41,7 @@ GameTileSettings GameTileSettings::Authored()
                                    {0.58f, 0.45f, 0.0f, 0.0f},
                                    {0.8f, -0.18f, 0.0f, 0.0f},
                                    {1.0f, 0.0f, 0.0f, 0.0f}});
-    s.ContentPunchHeight = 0.12f;
+    s.ContentPunchHeight = 0.2f;
     s.ContentPunchHeightSizeMultiplier = 0.04f;
     s.ContentPunchScale = 1.2f;
     s.ContentPunchDelay = 0.04f;

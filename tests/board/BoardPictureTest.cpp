@@ -106,5 +106,100 @@ TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
     EventScheduler::Clear();
 }
 
+struct Tone {
+    float luma = 0.0f;
+    float saturation = 0.0f;
+};
+
+Tone ToneOf(glm::vec3 c)
+{
+    const float hi = std::max({c.r, c.g, c.b});
+    const float lo = std::min({c.r, c.g, c.b});
+    return {0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, hi > 0.0f ? (hi - lo) / hi : 0.0f};
+}
+
+// In every world's theme the playable tiles and the first ring around them are told apart at a
+// glance: the ring is clearly darker or greyer. Each picture is saved as board_look_<theme>.png.
+TEST(BoardPicture, ThePlayableAreaStandsApartFromTheFirstRingInEveryTheme)
+{
+    WindowOptions options;
+    options.size = {540, 960};
+    options.fitToDesktop = false;
+    options.resizable = false;
+    options.vsync = false;
+    std::string error;
+    auto platform = SdlPlatform::Create(options, error);
+    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+    auto renderer = CreateGlRenderer(error);
+    ASSERT_NE(renderer, nullptr) << error;
+    CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
+    ASSERT_TRUE(loaded.Ok()) << loaded.Report();
+
+    for (const WorldData& world : loaded.catalogue->worlds) {
+        if (world.levels.empty()) {
+            continue;
+        }
+        SCOPED_TRACE("world " + std::to_string(world.id) + ", theme " + world.theme);
+        EventScheduler::Clear();
+        FrameLoop loop(1);
+        Scene scene(loop);
+        scene.Service<RenderSettings>().screenSize = platform->ScreenSize();
+        ThemeLibrary library(scene, *loaded.catalogue);
+        BoardStage stage(scene, *library.Theme(world.theme), library.AllowedRewards(world.id));
+        loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
+        bool ready = false;
+        stage.Controller().Prepare(world.levels.front()->GetParameters(), [&ready] { ready = true; }, true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ready && std::chrono::steady_clock::now() < deadline) {
+            loop.Step(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(ready);
+        stage.Board().StartBoard();
+        for (int i = 0; i < 900 && !stage.Board().FullyShown(); ++i) {
+            loop.Step(1.0f / 60.0f);
+        }
+        ASSERT_TRUE(stage.Board().FullyShown());
+        for (int i = 0; i < 60; ++i) {
+            loop.Step(1.0f / 60.0f);
+        }
+        std::vector<std::uint8_t> pixels;
+        glm::ivec2 size;
+        ASSERT_TRUE(renderer->ReadPixels(pixels, size));
+        WritePng("board_look_" + world.theme + ".png", pixels, size);
+
+        // The median tone over tiles, so a tree or a channel on one tile does not sway it.
+        auto medianTone = [&](auto&& tiles, auto&& keep) {
+            std::vector<float> lumas;
+            std::vector<float> saturations;
+            for (const auto& [cell, tile] : tiles) {
+                const glm::vec2 p = stage.ScreenPointOf(*tile);
+                if (!keep(cell) || p.x < 0 || p.y < 0 || p.x >= static_cast<float>(size.x) || p.y >= static_cast<float>(size.y)) {
+                    continue;
+                }
+                const Tone t = ToneOf(PixelAt(pixels, size, p));
+                lumas.push_back(t.luma);
+                saturations.push_back(t.saturation);
+            }
+            EXPECT_GE(lumas.size(), 5u);
+            if (lumas.empty()) {
+                return Tone{};
+            }
+            std::nth_element(lumas.begin(), lumas.begin() + static_cast<long>(lumas.size() / 2), lumas.end());
+            std::nth_element(saturations.begin(), saturations.begin() + static_cast<long>(saturations.size() / 2), saturations.end());
+            return Tone{lumas[lumas.size() / 2], saturations[saturations.size() / 2]};
+        };
+        const auto& firstRing = stage.Board().GetEdgeCoordinates(0);
+        const Tone board = medianTone(stage.Board().GameTileMap(), [](HexCoordinates) { return true; });
+        const Tone ring = medianTone(stage.Board().DecoTileMap(), [&firstRing](HexCoordinates c) {
+            return std::find(firstRing.begin(), firstRing.end(), c) != firstRing.end();
+        });
+        EXPECT_TRUE(board.luma - ring.luma > 0.08f || board.saturation - ring.saturation > 0.1f)
+            << "board luma " << board.luma << " saturation " << board.saturation << ", first ring luma " << ring.luma
+            << " saturation " << ring.saturation;
+    }
+    EventScheduler::Clear();
+}
+
 }  // namespace
 }  // namespace tuko

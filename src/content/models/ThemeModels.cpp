@@ -210,8 +210,10 @@ ThemeModelSet::ThemeModelSet(const ThemeLook& look) : _look(look)
         auto water = LitMaterial("Waterway" + std::to_string(w + 1) + "_" + look.id);
         water->receiveShadows = true;
         _materials.water[static_cast<std::size_t>(w)] = water;
+        // Bright enough to catch the eye on a tile a finger wide: lit from within, paler at its peak.
         auto glow = std::make_shared<engine::Material>("WaterwayGlow" + std::to_string(w + 1) + "_" + look.id,
-                                                       engine::ShaderKind::Unlit, glm::vec4(1.15f, 1.15f, 1.15f, 1.0f));
+                                                       engine::ShaderKind::Unlit, glm::vec4(1.5f, 1.5f, 1.5f, 1.0f));
+        glow->SetColor(engine::ShaderIds::Emission, glm::vec4(0.22f, 0.22f, 0.2f, 0.0f));
         _materials.glow[static_cast<std::size_t>(w)] = glow;
     }
     _materials.sea = MakeSeaMaterial(look);
