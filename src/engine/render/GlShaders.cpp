@@ -293,7 +293,7 @@ out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 // Edge smoothing on the finished picture: find the edge's direction from the luma of the four
-// diagonal neighbours and blend along it. Multisampling costs far more on software GL, and the
+// diagonal neighbours and blend along it. A fraction of multisampling's cost on software GL; the
 // interface, drawn after this, stays crisp.
 vec3 Smoothed(vec2 uv)
 {
