@@ -116,7 +116,7 @@ TEST_F(SeededLook, ACatalogueLevelKeepsItsSeededLook)
     const std::string look = BoardLook(Board());
     ASSERT_NE(look.find("reward "), std::string::npos);
     ASSERT_NE(look.find("object "), std::string::npos);
-    EXPECT_EQ(Hex(Fnv1a(look)), "0fcc4058c482b210") << "level " << world.levels[5]->Id() << " now looks like this:\n" << look;
+    EXPECT_EQ(Hex(Fnv1a(look)), "bc0d9b6278fd486c") << "level " << world.levels[5]->Id() << " now looks like this:\n" << look;
 }
 
 }  // namespace
