@@ -18,6 +18,20 @@
 #include "puzzle/Tile.h"
 
 namespace tuko {
+namespace {
+
+// True when every neighbour of the cell is a board tile.
+bool Enclosed(HexCoordinates c, const HexMap<GameTile*>& board)
+{
+    for (const HexCoordinates& d : HexCoordinates::Directions) {
+        if (!board.Contains(c + d)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 BoardSurroundings::BoardSurroundings(GameInterface& board, BoardPools& pools) : _board(board), _pools(pools) {}
 
@@ -55,7 +69,10 @@ void BoardSurroundings::BuildRings(const GameController& controller, const HexMa
                 occupied.Set(c, ringTile);
                 engine::Node& node = ringTile->GetNode();
                 node.SetParent(_board.tileHolder, false);
-                const float depth = sink + s.HeightVariation.Evaluate(static_cast<float>(rng.NextDouble()));
+                float depth = sink + s.HeightVariation.Evaluate(static_cast<float>(rng.NextDouble()));
+                if (s.PondDepth > 0.0f && removed.contains(c) && Enclosed(c, boardTiles)) {
+                    depth = s.PondDepth;
+                }
                 node.SetLocalPosition(_board.CoordinatesToPosition(c) - glm::vec3(0.0f, depth, 0.0f));
                 node.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                 node.SetLocalScale(glm::vec3(1.0f));

@@ -19,6 +19,7 @@ GameInterfaceSettings GameInterfaceSettings::Authored()
     // from the playable top to the first ring, and every ring top well above the waves (the sea
     // lies at -0.85 and its waves reach less than 0.1 either way).
     s.HeightFalloff = AnimationCurve::Linear(0.0f, 0.40f, 1.0f, 0.60f);
+    s.PondDepth = 1.4f;
     s.SolvedAnimationDuration = 1.4f;
     s.SolvedAnimationRepeatInterval = 1.6f;
     s.PathSolvedAnimationDuration = 0.3f;

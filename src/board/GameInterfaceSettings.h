@@ -38,6 +38,9 @@ struct GameInterfaceSettings {
     std::int32_t EdgeCount = 2;
     engine::AnimationCurve HeightVariation = engine::AnimationCurve::Linear();
     engine::AnimationCurve HeightFalloff = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    // A hidden cell with board tiles all round sinks this far, under the sea, so it reads as a
+    // pond in the island rather than a pit; 0 leaves it a ring tile like any other.
+    float PondDepth = 0.0f;
     float SolvedAnimationDuration = 0.0f;
     float SolvedAnimationRepeatInterval = 0.0f;
     float PathSolvedAnimationDuration = 0.0f;

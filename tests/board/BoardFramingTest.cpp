@@ -108,9 +108,10 @@ TEST_F(BoardFraming, TheViewTurnsAboutTheBoardsMiddle)
 }
 
 // In every world's theme: ring tops step clearly down from the playable top, and none rests
-// where the sea's waves would cut through it.
+// where the sea's waves would cut through it; a hidden cell amid the tiles is a pond.
 TEST_F(BoardFraming, RingTopsStepDownAndStayClearOfTheWaves)
 {
+    int ponds = 0;
     for (const auto& [theme, level] : {std::pair<std::string, std::int32_t>{"B", 105}, {"C", 212}, {"D", 305}, {"E", 405}, {"F", 501}}) {
         SCOPED_TRACE("theme " + theme + ", level " + std::to_string(level));
         ShowLevel(level, kPhone, theme);
@@ -121,12 +122,21 @@ TEST_F(BoardFraming, RingTopsStepDownAndStayClearOfTheWaves)
         const float top = Stage().island->Position().y;
         ASSERT_GT(reach, 0.0f);
         ASSERT_FALSE(Board().DecoTileMap().Empty());
+        const auto& hidden = Controller().RemovedTileCoordinates();
         for (const auto& [c, tile] : Board().DecoTileMap()) {
             const float y = tile->GetNode().Position().y;
             EXPECT_GT(std::abs(y - sea.Position().y), reach + 0.03f * tileUnit) << "ring tile at " << c.Q << "," << c.R;
             EXPECT_LT(y, top - 0.3f * tileUnit) << "ring tile at " << c.Q << "," << c.R;
+            // A hidden cell amid board tiles is a pond: its tile lies under the water.
+            const bool enclosed = std::all_of(HexCoordinates::Directions.begin(), HexCoordinates::Directions.end(),
+                                              [&](HexCoordinates d) { return Board().GameTileMap().Contains(c + d); });
+            if (hidden.contains(c) && enclosed) {
+                EXPECT_LT(y, sea.Position().y - reach) << "hidden cell at " << c.Q << "," << c.R;
+                ++ponds;
+            }
         }
     }
+    EXPECT_GT(ponds, 0) << "no level here has a hidden cell amid its tiles any more: pick one that has";
 }
 
 }  // namespace
