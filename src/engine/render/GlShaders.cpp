@@ -98,13 +98,9 @@ float Shadow(vec3 n)
     vec4 coord = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
     vec3 p = coord.xyz / coord.w;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    // Four filtered taps: soft edges that suit the look.
-    float s = 0.0;
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2( 0.75, -0.75) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75,  0.75) * uShadowTexel, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2( 0.75,  0.75) * uShadowTexel, p.z));
-    return s * 0.25;
+    // One filtered tap: the hardware blends the four nearest texels (soft enough at a 1024 map
+    // over an island), and pixels are the scarce part on software GL.
+    return texture(uShadowMap, p);
 }
 
 void main()
