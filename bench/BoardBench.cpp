@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -214,6 +215,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
         }
         int reused = 0;
         int frame = 0;
+        std::int64_t shadowTriangles = 0;  // when the map was last drawn
         std::vector<double> times;
         for (auto _ : state) {
             if (moving && movable.size() >= 2 && frame % 30 == 0) {
@@ -225,6 +227,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
             platform->Present();
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
             reused += renderer->Stats().shadowMapsReused;
+            shadowTriangles = std::max(shadowTriangles, renderer->Stats().shadowTriangles);
             ++frame;
         }
         std::sort(times.begin(), times.end());
@@ -234,7 +237,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
         state.counters["over 33 ms"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](double t) { return t > 33.0; }));
         state.counters["meshes"] = stats.meshesDrawn;
         state.counters["triangles"] = static_cast<double>(stats.triangles);
-        state.counters["shadow triangles"] = static_cast<double>(stats.shadowTriangles);
+        state.counters["shadow triangles"] = static_cast<double>(shadowTriangles);
         state.counters["draw calls"] = stats.drawCalls;
         state.counters["shadow maps reused"] = reused;
     }
