@@ -101,7 +101,7 @@ TEST_F(BoardFraming, TheViewTurnsAboutTheBoardsMiddle)
     ShowLevel(LargestLevels().front(), kPhone);
     const Framing before = FramingOf(Stage().Camera(), Board().GameTileMap());
     Board().ProcessDragBegin({0.0f, 0.0f});
-    Board().ProcessDrag({90.0f / Stage().boardSettings.RotateSpeed(), 0.0f});
+    Board().ProcessDrag({90.0f / Stage().boardSettings.RotateSpeed, 0.0f});
     Step();
     const Framing after = FramingOf(Stage().Camera(), Board().GameTileMap());
     EXPECT_LT(glm::distance(before.Centre(), after.Centre()), 0.04f * static_cast<float>(kPhone.x));
