@@ -1,0 +1,84 @@
+#include "progression/hubs/HubArt.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace tuko {
+namespace {
+
+using engine::Material;
+using engine::MeshBuilder::Box;
+using engine::MeshBuilder::Hexagon;
+
+std::shared_ptr<Material> Lit(const char* name, glm::vec4 color) { return std::make_shared<Material>(name, engine::ShaderKind::Lit, color); }
+
+std::shared_ptr<Material> Glow(const char* name, glm::vec4 color)
+{
+    auto material = std::make_shared<Material>(name, engine::ShaderKind::Unlit, color);
+    material->blend = engine::BlendMode::Additive;
+    return material;
+}
+
+std::shared_ptr<engine::Mesh> Shared(engine::Mesh mesh) { return std::make_shared<engine::Mesh>(std::move(mesh)); }
+
+}  // namespace
+
+HubArt HubArt::Plain(engine::Node& holder)
+{
+    HubArt art;
+    art.tileMesh = Shared(Hexagon(art.tileRadius, art.tileHeight, 0.05f));
+    art.sceneryMesh = Shared(Hexagon(art.tileRadius, art.tileHeight * 0.8f, 0.05f));
+    art.markerMesh = Shared(Hexagon(art.tileRadius * 0.62f, 0.06f));
+    art.difficultyMarkMesh = Shared(Box({0.1f, 0.08f, 0.1f}));
+    art.lockMesh = Shared(Box({0.3f, 0.3f, 0.12f}));
+    art.flagMesh = Shared(Box({0.05f, 0.6f, 0.05f}));
+    art.entryMesh = Shared(Box({0.5f, 0.1f, 0.9f}));
+    art.rewardMesh = Shared(Box({0.4f, 0.4f, 0.4f}));
+    art.cloudMesh = Shared(Box({1.2f, 0.3f, 0.8f}));
+
+    art.tileMaterial = Lit("Hub Tile", {0.93f, 0.86f, 0.68f, 1.0f});
+    art.sceneryMaterial = Lit("Hub Scenery", {0.45f, 0.72f, 0.38f, 1.0f});
+    art.difficultyMarkMaterial = Lit("Difficulty Mark", {0.98f, 0.62f, 0.2f, 1.0f});
+    art.lockMaterial = Lit("Lock", {0.35f, 0.36f, 0.42f, 1.0f});
+    art.flagMaterial = Lit("Flag", {0.95f, 0.3f, 0.25f, 1.0f});
+    art.entryMaterial = Lit("Jetty", {0.55f, 0.38f, 0.22f, 1.0f});
+    art.rewardMaterial = Lit("World Item", {1.0f, 0.8f, 0.2f, 1.0f});
+    art.rewardGrayscaleMaterial = Lit("World Item Grey", {0.6f, 0.6f, 0.6f, 1.0f});
+    art.cloudMaterial = Lit("Cloud", {0.96f, 0.97f, 1.0f, 1.0f});
+
+    art.tileCompletedMaterial = Lit("Tile Completed", {0.3f, 0.75f, 0.4f, 1.0f});
+    art.tileLockedMaterial = Lit("Tile Locked", {0.55f, 0.55f, 0.6f, 1.0f});
+    art.tileUnlockedMaterial = Lit("Tile Unlocked", {0.25f, 0.6f, 0.95f, 1.0f});
+    art.difficultyCompletedMaterial = Lit("Difficulty Completed", {1.0f, 0.95f, 0.6f, 1.0f});
+    art.pathCompletedMaterial = std::make_shared<Material>("Path Completed", engine::ShaderKind::Unlit, glm::vec4(0.3f, 0.75f, 0.4f, 1.0f));
+    art.pathLockedMaterial = std::make_shared<Material>("Path Locked", engine::ShaderKind::Unlit, glm::vec4(0.5f, 0.5f, 0.55f, 1.0f));
+    art.pathUnlockedMaterial = std::make_shared<Material>("Path Unlocked", engine::ShaderKind::Unlit, glm::vec4(0.95f, 0.9f, 0.45f, 1.0f));
+
+    engine::Node& highlight = holder.GetScene().CreateNode("TileHighlight", &holder);
+    auto glow = Glow("Tile Highlight", {1.0f, 0.95f, 0.55f, 0.6f});
+    glow->SetFloat(engine::ShaderIds::Opacity, 0.0f);
+    highlight.Add<engine::MeshRenderer>(Shared(Hexagon(art.tileRadius * 1.08f, 0.04f)), glow).castShadows = false;
+    highlight.SetActive(false);
+    art.highlightTemplate = &highlight;
+
+    // Tiles rise from below the sea and settle with a small overshoot.
+    art.tileShow.movementEnabled = true;
+    art.tileShow.movement = {0.0f, -2.0f, 0.0f};
+    art.tileShow.movementShowDuration = 0.35f;
+    art.tileShow.movementHideDuration = 0.25f;
+    art.tileShow.movementShowEase = engine::AnimationCurve({{0.0f, 0.0f, 2.8f, 2.8f}, {0.72f, 1.06f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    art.tileShow.movementHideEase = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f, 2.0f}});
+    art.tileShow.scaleEnabled = true;
+    art.tileShow.scale = glm::vec3(0.2f);
+    art.tileShow.scaleShowDuration = 0.3f;
+    art.tileShow.scaleHideDuration = 0.25f;
+    art.tileShow.SetOrderDelay(0.03f);
+    return art;
+}
+
+}  // namespace tuko

@@ -1,0 +1,291 @@
+#include "progression/hubs/HubBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "progression/WorldCatalogue.h"
+#include "progression/hubs/HubReward.h"
+#include "progression/hubs/HubTilePath.h"
+#include "progression/hubs/LevelHub.h"
+#include "progression/hubs/LevelTile.h"
+#include "progression/hubs/TransferTile.h"
+#include "progression/hubs/WorldHub.h"
+#include "progression/hubs/WorldTile.h"
+#include "puzzle/LevelData.h"
+
+namespace tuko {
+namespace {
+
+using engine::MeshRenderer;
+using engine::Node;
+
+constexpr int HubLayer = static_cast<int>(engine::LayerId::Hub);
+
+MeshRenderer* AddPart(Node& parent, const char* name, const std::shared_ptr<engine::Mesh>& mesh,
+                      const std::shared_ptr<engine::Material>& material, glm::vec3 position = glm::vec3(0.0f))
+{
+    if (!mesh) {
+        return nullptr;
+    }
+    Node& node = parent.GetScene().CreateNode(name, &parent);
+    node.SetLocalPosition(position);
+    node.SetLayer(parent.Layer());
+    return &node.Add<MeshRenderer>(mesh, material);
+}
+
+// A tile's node with its body and collider; the caller adds its parts and then its component.
+Node& TileNode(Node& parent, const char* name, glm::vec3 position, const HubArt& art, const std::shared_ptr<engine::Mesh>& body,
+               const std::shared_ptr<engine::Material>& material, engine::Collider*& collider)
+{
+    Node& node = parent.GetScene().CreateNode(name, &parent);
+    node.SetLayer(HubLayer);
+    node.SetLocalPosition(position);
+    AddPart(node, "Body", body, material);
+    collider = &node.Add<engine::HexPrismCollider>(art.tileRadius, art.tileHeight);
+    collider->SetCenter({0.0f, art.tileHeight * 0.5f, 0.0f});
+    return node;
+}
+
+// Staggered shows run from the left of the island to the right.
+void OrderLeftToRight(std::vector<Transitionable*>& children)
+{
+    std::vector<Transitionable*> sorted = children;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Transitionable* a, const Transitionable* b) {
+        return a->GetNode().LocalPosition().x < b->GetNode().LocalPosition().x;
+    });
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i]->showOrder = static_cast<std::int32_t>(i);
+        sorted[i]->hideOrder = static_cast<std::int32_t>(i);
+    }
+}
+
+HubTilePath& AddPath(Node& parent, HubTile& from, HubTile& to, const HubArt& art, const std::shared_ptr<engine::Material>& material)
+{
+    const glm::vec3 a = from.GetNode().LocalPosition();
+    const glm::vec3 b = to.GetNode().LocalPosition();
+    Node& node = parent.GetScene().CreateNode("Path " + from.GetNode().Name() + " - " + to.GetNode().Name(), &parent);
+    node.SetLayer(HubLayer);
+    node.SetLocalPosition((a + b) * 0.5f + glm::vec3(0.0f, art.tileHeight + 0.03f, 0.0f));
+    // Flat on the ground, drawn between the tiles' rims rather than across their tops.
+    node.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& line = node.Add<engine::LineRenderer>();
+    const glm::vec3 half = (b - a) * 0.5f;
+    const float length = glm::length(half);
+    const glm::vec3 trim = length > 0.0f ? half / length * std::min(art.tileRadius * 0.7f, length) : glm::vec3(0.0f);
+    line.useWorldSpace = false;
+    line.alignment = engine::LineAlignment::TransformZ;
+    // Local space is turned by the node: the ground's z becomes the line's y.
+    line.SetPositions({{-half.x + trim.x, half.z - trim.z, 0.0f}, {half.x - trim.x, -half.z + trim.z, 0.0f}});
+    line.startWidth = line.endWidth = art.pathWidth;
+    line.material = material;
+    return node.AddWith<HubTilePath>([&line](HubTilePath& path) { path.lineRenderer = &line; }, &art.tileShow, &from, &to);
+}
+
+}  // namespace
+
+glm::vec3 HubCellPosition(HexCoordinates cell, const HubArt& art)
+{
+    const auto p = HexCoordinates::CoordinatesToPosition3D(cell);
+    return glm::vec3(p.x, p.y, p.z) * art.tileSpacing;
+}
+
+LevelHubSettings MakeLevelHubSettings(const HubArt& art, const ThemeData* theme)
+{
+    LevelHubSettings s;
+    s.theme = theme;
+    s.highlightTemplate = art.highlightTemplate;
+    s.tileCompletedMaterial = art.tileCompletedMaterial;
+    s.tileLockedMaterial = art.tileLockedMaterial;
+    s.tileUnlockedMaterial = art.tileUnlockedMaterial;
+    s.difficultyMaterials = {art.difficultyMarkMaterial};
+    s.difficultyCompletedMaterial = art.difficultyCompletedMaterial;
+    s.pathCompletedMaterial = art.pathCompletedMaterial;
+    s.pathLockedMaterial = art.pathLockedMaterial;
+    s.pathUnlockedMaterial = art.pathUnlockedMaterial;
+    return s;
+}
+
+WorldHubSettings MakeWorldHubSettings(const HubArt& art)
+{
+    WorldHubSettings s;
+    s.highlightTemplate = art.highlightTemplate;
+    s.tileCompletedMaterial = art.tileCompletedMaterial;
+    s.tileLockedMaterial = art.tileLockedMaterial;
+    s.tileUnlockedMaterial = art.tileUnlockedMaterial;
+    s.pathCompletedMaterial = art.pathCompletedMaterial;
+    s.pathLockedMaterial = art.pathLockedMaterial;
+    s.pathUnlockedMaterial = art.pathUnlockedMaterial;
+    return s;
+}
+
+LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLayout& layout, const HubArt& art,
+                        const LevelHubSettings& settings)
+{
+    engine::Scene& scene = parent.GetScene();
+    Node& root = scene.CreateNode("Level Hub " + world.Name, &parent);
+    root.SetLayer(HubLayer);
+    // The first child holds what leaves with the hub (characters jump off into it).
+    Node& ground = scene.CreateNode("Ground", &root);
+    if (art.islandMesh) {
+        AddPart(ground, "Island", art.islandMesh, art.islandMaterial);
+    }
+    std::vector<Transitionable*> children;
+    const float top = art.tileHeight;
+
+    std::vector<LevelTile*> levelTiles;
+    for (std::size_t i = 0; i < layout.levels.size(); ++i) {
+        const auto& [level, cell] = layout.levels[i];
+        engine::Collider* collider = nullptr;
+        Node& node = TileNode(root, ("Level " + std::to_string(level ? level->Id() : 0)).c_str(), HubCellPosition(cell, art), art,
+                              art.tileMesh, art.tileMaterial, collider);
+        MeshRenderer* marker = AddPart(node, "Marker", art.markerMesh, art.tileLockedMaterial, {0.0f, top, 0.0f});
+        std::array<MeshRenderer*, LevelTile::DifficultyMarkCount> marks{};
+        for (int m = 0; m < LevelTile::DifficultyMarkCount; ++m) {
+            // A row of small studs along the tile's front edge, easiest on the left.
+            const float x = (static_cast<float>(m) - 2.5f) * art.tileRadius * 0.2f;
+            marks[m] = AddPart(node, "Difficulty", art.difficultyMarkMesh, art.difficultyMarkMaterial, {x, top, -art.tileRadius * 0.68f});
+        }
+        MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.0f});
+        MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.3f, top, art.tileRadius * 0.2f});
+        auto& tile = node.AddWith<LevelTile>(
+            [&](LevelTile& t) {
+                t.meshCollider = collider;
+                t.marker = marker;
+                t.difficultyIndicators = marks;
+                t.lockIcon = lock;
+                t.completedFlag = flag;
+                t.levelData = level;
+            },
+            &art.tileShow, &art.tileSettings);
+        levelTiles.push_back(&tile);
+        children.push_back(&tile);
+    }
+
+    auto transfer = [&](const char* name, HexCoordinates cell, bool isEntry) -> TransferTile& {
+        engine::Collider* collider = nullptr;
+        Node& node = TileNode(root, name, HubCellPosition(cell, art), art, art.tileMesh, art.tileMaterial, collider);
+        MeshRenderer* marker = AddPart(node, "Marker", art.markerMesh, art.tileLockedMaterial, {0.0f, top, 0.0f});
+        if (isEntry) {
+            AddPart(node, "Jetty", art.entryMesh, art.entryMaterial, {-art.tileRadius * 0.9f, top * 0.6f, 0.0f});
+        }
+        auto& tile = node.AddWith<TransferTile>(
+            [&](TransferTile& t) {
+                t.meshCollider = collider;
+                t.marker = marker;
+            },
+            &art.tileShow, &art.tileSettings);
+        children.push_back(&tile);
+        return tile;
+    };
+    TransferTile& entry = transfer("Entry", layout.entry, true);
+    TransferTile& exit = transfer("Exit", layout.exit, false);
+
+    for (const HexCoordinates& cell : layout.scenery) {
+        engine::Collider* collider = nullptr;
+        Node& node = TileNode(root, "Scenery", HubCellPosition(cell, art), art, art.sceneryMesh, art.sceneryMaterial, collider);
+        children.push_back(&node.AddWith<HubTile>([&](HubTile& t) { t.meshCollider = collider; }, &art.tileShow, &art.tileSettings));
+    }
+
+    // The world's item waits on the exit, under clouds while the world is locked.
+    Node& rewardNode = scene.CreateNode("World Item", &root);
+    rewardNode.SetLayer(HubLayer);
+    rewardNode.SetLocalPosition(exit.GetNode().LocalPosition() + glm::vec3(0.0f, top + 0.45f, 0.0f));
+    MeshRenderer* rewardBody = AddPart(rewardNode, "Body", art.rewardMesh, art.rewardMaterial);
+    Node* clouds = nullptr;
+    if (art.cloudMesh) {
+        clouds = &scene.CreateNode("Clouds", &rewardNode);
+        AddPart(*clouds, "Cloud", art.cloudMesh, art.cloudMaterial, {0.0f, 0.5f, 0.0f});
+    }
+    auto& reward = rewardNode.AddWith<HubReward>(
+        [&](HubReward& r) {
+            r.hub = &world;
+            r.mainRenderer = rewardBody;
+            r.grayscaleMaterial = art.rewardGrayscaleMaterial;
+            r.cloudsHolder = clouds;
+        },
+        &art.tileShow);
+    children.push_back(&reward);
+
+    auto end = [&](int index) -> HubTile* {
+        if (index == LevelHubLayout::EntryEnd) {
+            return &entry;
+        }
+        if (index == LevelHubLayout::ExitEnd) {
+            return &exit;
+        }
+        return index >= 0 && static_cast<std::size_t>(index) < levelTiles.size() ? levelTiles[static_cast<std::size_t>(index)] : nullptr;
+    };
+    std::vector<HubTilePath*> paths;
+    for (const auto& [from, to] : layout.paths) {
+        HubTile* a = end(from);
+        HubTile* b = end(to);
+        if (a && b) {
+            paths.push_back(&AddPath(root, *a, *b, art, settings.pathLockedMaterial));
+            children.push_back(paths.back());
+        }
+    }
+    OrderLeftToRight(children);
+
+    return root.AddWith<LevelHub>([&](LevelHub& hub) {
+        hub.world = &world;
+        hub.settings = &settings;
+        hub.enterTile = &entry;
+        hub.exitTile = &exit;
+        hub.levelTiles = levelTiles;
+        hub.paths = paths;
+        hub.reward = &rewardNode;
+        hub.transitionables = children;
+    });
+}
+
+WorldHub& BuildWorldHub(Node& parent, const WorldHubLayout& layout, const HubArt& art, const WorldHubSettings& settings)
+{
+    engine::Scene& scene = parent.GetScene();
+    Node& root = scene.CreateNode("World Hub", &parent);
+    root.SetLayer(HubLayer);
+    std::vector<Transitionable*> children;
+    std::vector<WorldTile*> tiles;
+    const float top = art.tileHeight;
+    for (const auto& [world, cell] : layout.worlds) {
+        engine::Collider* collider = nullptr;
+        Node& node = TileNode(root, ("World " + std::to_string(world ? world->Id : 0)).c_str(), HubCellPosition(cell, art), art,
+                              art.tileMesh, art.tileMaterial, collider);
+        MeshRenderer* marker = AddPart(node, "Marker", art.markerMesh, art.tileLockedMaterial, {0.0f, top, 0.0f});
+        MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.0f});
+        MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.3f, top, art.tileRadius * 0.2f});
+        auto& tile = node.AddWith<WorldTile>(
+            [&](WorldTile& t) {
+                t.meshCollider = collider;
+                t.marker = marker;
+                t.lockIcon = lock;
+                t.completedFlag = flag;
+                t.levelHub = world;
+            },
+            &art.tileShow, &art.tileSettings);
+        tiles.push_back(&tile);
+        children.push_back(&tile);
+    }
+    std::vector<HubTilePath*> paths;
+    for (const auto& [from, to] : layout.paths) {
+        if (from >= 0 && to >= 0 && static_cast<std::size_t>(from) < tiles.size() && static_cast<std::size_t>(to) < tiles.size()) {
+            paths.push_back(&AddPath(root, *tiles[static_cast<std::size_t>(from)], *tiles[static_cast<std::size_t>(to)], art,
+                                     settings.pathLockedMaterial));
+            children.push_back(paths.back());
+        }
+    }
+    OrderLeftToRight(children);
+    return root.AddWith<WorldHub>([&](WorldHub& hub) {
+        hub.settings = &settings;
+        hub.worldTiles = tiles;
+        hub.paths = paths;
+        hub.transitionables = children;
+    });
+}
+
+}  // namespace tuko

@@ -1,0 +1,56 @@
+#include "progression/hubs/HubTile.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
+#include "ui/PointerClickRelay.h"
+
+namespace tuko {
+
+void HubTile::OnCreate()
+{
+    SpatialTransitionable::OnCreate();
+    auto* relay = GetNode().Get<PointerClickRelay>();
+    if (!relay) {
+        relay = &GetNode().Add<PointerClickRelay>();
+    }
+    _clickToken = relay->Click.Subscribe([this](const engine::PointerData& data) { OnPointerClick(data); });
+    if (meshCollider) {
+        meshCollider->SetEnabled(IsShowingOrShown(State()));
+    }
+}
+
+void HubTile::OnDestroy()
+{
+    if (auto* relay = GetNode().Get<PointerClickRelay>()) {
+        relay->Click.Unsubscribe(_clickToken);
+    }
+    SpatialTransitionable::OnDestroy();
+}
+
+void HubTile::Shake()
+{
+    if (!tileSettings) {
+        return;
+    }
+    engine::BlendableMoveLocalBy(GetNode(), tileSettings->ShakeStrength(), tileSettings->ShakeDuration())
+        .SetEase(tileSettings->ShakeEase());
+}
+
+void HubTile::OnPointerClick(const engine::PointerData& /*data*/)
+{
+    if (!Selected.HasSubscribers()) {
+        Shake();
+    }
+    Selected.Raise(*this);
+}
+
+void HubTile::SetActive(bool value)
+{
+    SpatialTransitionable::SetActive(value);
+    if (meshCollider) {
+        meshCollider->SetEnabled(value);
+    }
+}
+
+}  // namespace tuko

@@ -1,0 +1,24 @@
+#include "progression/hubs/HubTilePath.h"
+
+#include "engine/render/LineRenderer.h"
+
+namespace tuko {
+
+HubTile* HubTilePath::Other(const HubTile& end) const
+{
+    if (tile1 == &end) {
+        return tile2;
+    }
+    return tile2 == &end ? tile1 : nullptr;
+}
+
+void HubTilePath::SetMaterial(std::shared_ptr<engine::Material> material)
+{
+    if (lineRenderer) {
+        lineRenderer->material = std::move(material);
+    }
+}
+
+const engine::Material* HubTilePath::Material() const { return lineRenderer ? lineRenderer->material.get() : nullptr; }
+
+}  // namespace tuko
