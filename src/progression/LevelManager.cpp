@@ -1,5 +1,7 @@
 #include "progression/LevelManager.h"
 
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "foundation/GameConfig.h"
 
 namespace tuko {
@@ -14,15 +16,35 @@ void LevelManager::OnCreate()
     Load(CompletedLevelIdsKey, _completedLevelIds, _completedOrder);
     Load(CollectedWorldItemKey, _collectedWorldItemIds, _collectedOrder);
     if (!settings.Worlds().empty()) {
-        _currentWorld = std::make_unique<WorldInstance>(WorldInstance{settings.Worlds().front()});
-        if (onSpawnHub) {
-            onSpawnHub(*_currentWorld);
-        }
+        MakeCurrent(*settings.Worlds().front());
     }
+}
+
+void LevelManager::MakeCurrent(const WorldRecord& world)
+{
+    _currentWorld = std::make_unique<WorldInstance>(WorldInstance{&world});
+    if (onSpawnHub) {
+        onSpawnHub(*_currentWorld);
+    }
+}
+
+void LevelManager::DestroyCurrent()
+{
+    if (!_currentWorld) {
+        return;
+    }
+    if (onDestroyHub) {
+        onDestroyHub(*_currentWorld);
+    }
+    if (_currentWorld->HubNode && !_currentWorld->HubNode->IsDestroying()) {
+        GetScene().Destroy(*_currentWorld->HubNode);
+    }
+    _currentWorld.reset();
 }
 
 void LevelManager::OnDestroy()
 {
+    _currentWorld.reset();  // its scene objects go with the scene
     ILevelProgress::Unregister(this);
     SceneSingleton::OnDestroy();
 }
@@ -151,13 +173,8 @@ void LevelManager::SpawnWorld(const WorldRecord& world)
     SetLastPlayedWorldId(world.Id);
     // Callers pass catalogue records, never the hub instance itself, so a fresh hub is made
     // every time, also for the world already shown.
-    if (_currentWorld && onDestroyHub) {
-        onDestroyHub(*_currentWorld);
-    }
-    _currentWorld = std::make_unique<WorldInstance>(WorldInstance{&world});
-    if (onSpawnHub) {
-        onSpawnHub(*_currentWorld);
-    }
+    DestroyCurrent();
+    MakeCurrent(world);
 }
 
 }  // namespace tuko

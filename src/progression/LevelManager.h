@@ -22,9 +22,18 @@ struct LevelInfo {
     const tuko::LevelData* LevelData = nullptr;
 };
 
-// The world hub now in the scene: one per SpawnWorld, even for the same world again.
+class LevelHub;
+namespace engine {
+class Node;
+}
+
+// The world hub now in the scene: one per SpawnWorld, even for the same world again. The spawn
+// hook builds its scene objects and fills in the hub; they are destroyed when the next world
+// is spawned.
 struct WorldInstance {
     const WorldRecord* World = nullptr;
+    LevelHub* Hub = nullptr;
+    engine::Node* HubNode = nullptr;
 };
 
 // Owner of the player's progress: completed levels, collected world items, which worlds are
@@ -40,8 +49,11 @@ public:
     explicit LevelManager(const IWorldCatalogue& settings) : settings(settings) {}
 
     const IWorldCatalogue& settings;
-    // Hooks for the scene side: make the hub objects of a world, and take them down again.
-    std::function<void(const WorldInstance&)> onSpawnHub;
+    // Where the current world's hub is built.
+    engine::Node* worldHolder = nullptr;
+    // Hooks for the scene side: make the hub objects of a world under worldHolder (filling in
+    // Hub and HubNode), and hear that they are about to go.
+    std::function<void(WorldInstance&)> onSpawnHub;
     std::function<void(const WorldInstance&)> onDestroyHub;
 
     LevelInfo GetLevelInfo(std::int32_t levelId) const;
@@ -62,6 +74,8 @@ public:
     void SpawnWorld(const WorldRecord& world);
 
     const WorldInstance* CurrentWorld() const { return _currentWorld.get(); }
+    // The hub in the scene, when the spawn hook built one.
+    LevelHub* CurrentHub() const { return _currentWorld ? _currentWorld->Hub : nullptr; }
     const LevelData* LastPlayedLevel() const { return _lastPlayedLevel; }
     void SetLastPlayedLevelData(const LevelData* level) { _lastPlayedLevel = level; }
     std::int32_t LastPlayedLevelId() const { return _lastPlayedLevelId; }
@@ -79,6 +93,8 @@ protected:
 
 private:
     static std::string LastPlayedLevelKeyFor(std::int32_t worldId);
+    void MakeCurrent(const WorldRecord& world);
+    void DestroyCurrent();
     // The set keeps membership; the list keeps the order ids entered it, which is how they are written.
     static void Load(const char* key, std::unordered_set<std::string>& set, std::vector<std::string>& order);
     static bool Add(const char* key, const std::string& id, std::unordered_set<std::string>& set,

@@ -6,6 +6,7 @@
 #include "progression/hubs/HubReward.h"
 #include "progression/hubs/HubTilePath.h"
 #include "progression/hubs/LevelHub.h"
+#include "progression/hubs/LevelHubFactory.h"
 #include "progression/hubs/LevelTile.h"
 #include "progression/hubs/TransferTile.h"
 #include "HubFixture.h"
@@ -317,6 +318,39 @@ TEST_F(LevelHubTest, TheItemIsGreyUntilCollectedAndCloudedWhileTheWorldIsLocked)
     Run(3.0f);
     hub->Show(0);
     EXPECT_EQ(reward->mainRenderer->SharedMaterial(), art.rewardMaterial);
+}
+
+TEST_F(LevelHubTest, SpawningAWorldBuildsItsHubUnderTheHolderAndReplacesTheLastOne)
+{
+    LevelHubFactory factory(art);
+    factory.AddWorld(*world, layout, nullptr, "EndOfWorld1");
+    factory.AddWorld(*next, LevelHubLayout{}, nullptr, "EndOfWorld2");
+    engine::Node& holder = scene.CreateNode("World Holder");
+    int built = 0;
+    factory.onBuilt = [&built](LevelHub&) { ++built; };
+    LevelManager& levels = scene.CreateNode("Level Manager").AddWith<LevelManager>(
+        [&](LevelManager& m) {
+            m.worldHolder = &holder;
+            m.onSpawnHub = [&factory, &m](WorldInstance& w) { factory.Spawn(w, m.worldHolder); };
+        },
+        catalogue);
+    // From the start the first world's hub stands in the scene, hidden until a screen shows it.
+    LevelHub* first = levels.CurrentHub();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetNode().Parent(), &holder);
+    EXPECT_EQ(first->Id(), 7);
+    EXPECT_EQ(first->story, "EndOfWorld1");
+    EXPECT_EQ(first->Levels().size(), 5u);
+    EXPECT_EQ(first->State(), TransitionState::HideFinish);
+
+    levels.SpawnWorld(*world);  // the same world again: a fresh hub
+    LevelHub* again = levels.CurrentHub();
+    EXPECT_NE(again, first);
+    levels.SpawnWorld(*next);
+    EXPECT_EQ(levels.CurrentHub()->Id(), 8);
+    Run(0.1f);
+    EXPECT_EQ(holder.ChildCount(), 1u) << "the hubs spawned before are gone";
+    EXPECT_EQ(built, 3);
 }
 
 }  // namespace

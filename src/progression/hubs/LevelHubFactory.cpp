@@ -1,0 +1,36 @@
+#include "progression/hubs/LevelHubFactory.h"
+
+#include "progression/LevelManager.h"
+#include "progression/hubs/LevelHub.h"
+
+namespace tuko {
+
+void LevelHubFactory::AddWorld(const WorldRecord& world, LevelHubLayout layout, const ThemeData* theme, std::string story)
+{
+    _worlds[world.Id] = Entry{std::move(layout), MakeLevelHubSettings(_art, theme), std::move(story)};
+}
+
+LevelHub* LevelHubFactory::Build(const WorldRecord& world, engine::Node& parent) const
+{
+    const auto entry = _worlds.find(world.Id);
+    if (entry == _worlds.end()) {
+        return nullptr;
+    }
+    LevelHub& hub = BuildLevelHub(parent, world, entry->second.layout, _art, entry->second.settings);
+    hub.story = entry->second.story;
+    if (onBuilt) {
+        onBuilt(hub);
+    }
+    return &hub;
+}
+
+void LevelHubFactory::Spawn(WorldInstance& instance, engine::Node* holder) const
+{
+    if (!holder || !instance.World) {
+        return;
+    }
+    instance.Hub = Build(*instance.World, *holder);
+    instance.HubNode = instance.Hub ? &instance.Hub->GetNode() : nullptr;
+}
+
+}  // namespace tuko
