@@ -1,13 +1,15 @@
 #include "progression/hubs/LevelHubFactory.h"
 
+#include <algorithm>
+
 #include "progression/LevelManager.h"
 #include "progression/hubs/LevelHub.h"
 
 namespace tuko {
 
-void LevelHubFactory::AddWorld(const WorldRecord& world, LevelHubLayout layout, const ThemeData* theme, std::string story)
+void LevelHubFactory::AddWorld(std::int32_t worldId, LevelHubLayout layout, const ThemeData* theme, std::string story)
 {
-    _worlds[world.Id] = Entry{std::move(layout), MakeLevelHubSettings(_art, theme), std::move(story)};
+    _worlds[worldId] = Entry{std::move(layout), MakeLevelHubSettings(_art, theme), std::move(story)};
 }
 
 LevelHub* LevelHubFactory::Build(const WorldRecord& world, engine::Node& parent) const
@@ -16,7 +18,12 @@ LevelHub* LevelHubFactory::Build(const WorldRecord& world, engine::Node& parent)
     if (entry == _worlds.end()) {
         return nullptr;
     }
-    LevelHub& hub = BuildLevelHub(parent, world, entry->second.layout, _art, entry->second.settings);
+    LevelHubLayout layout = entry->second.layout;
+    layout.levels.resize(std::min(layout.levels.size(), world.Levels.size()));
+    for (std::size_t i = 0; i < layout.levels.size(); ++i) {
+        layout.levels[i].first = &world.Levels[i];
+    }
+    LevelHub& hub = BuildLevelHub(parent, world, layout, _art, entry->second.settings);
     hub.story = entry->second.story;
     if (onBuilt) {
         onBuilt(hub);

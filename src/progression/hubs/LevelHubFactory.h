@@ -19,7 +19,9 @@ public:
     LevelHubFactory(const LevelHubFactory&) = delete;
     LevelHubFactory& operator=(const LevelHubFactory&) = delete;
 
-    void AddWorld(const WorldRecord& world, LevelHubLayout layout, const ThemeData* theme, std::string story);
+    // The layout's level cells run parallel to the world's levels; their level slots are filled
+    // from the world record each hub is built for.
+    void AddWorld(std::int32_t worldId, LevelHubLayout layout, const ThemeData* theme, std::string story);
 
     // Nullptr for a world that was never added.
     LevelHub* Build(const WorldRecord& world, engine::Node& parent) const;

@@ -323,8 +323,8 @@ TEST_F(LevelHubTest, TheItemIsGreyUntilCollectedAndCloudedWhileTheWorldIsLocked)
 TEST_F(LevelHubTest, SpawningAWorldBuildsItsHubUnderTheHolderAndReplacesTheLastOne)
 {
     LevelHubFactory factory(art);
-    factory.AddWorld(*world, layout, nullptr, "EndOfWorld1");
-    factory.AddWorld(*next, LevelHubLayout{}, nullptr, "EndOfWorld2");
+    factory.AddWorld(world->Id, layout, nullptr, "EndOfWorld1");
+    factory.AddWorld(next->Id, LevelHubLayout{}, nullptr, "EndOfWorld2");
     engine::Node& holder = scene.CreateNode("World Holder");
     int built = 0;
     factory.onBuilt = [&built](LevelHub&) { ++built; };

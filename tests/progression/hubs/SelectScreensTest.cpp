@@ -56,11 +56,11 @@ protected:
         }
         layout.paths = {{LevelHubLayout::EntryEnd, 0}, {0, 1}, {1, 2}, {2, LevelHubLayout::ExitEnd}};
         factory = std::make_unique<LevelHubFactory>(art);
-        factory->AddWorld(*meadow, layout, &meadowTheme, "EndOfWorld1");
+        factory->AddWorld(meadow->Id, layout, &meadowTheme, "EndOfWorld1");
         LevelHubLayout small;
         small.exit = HexCoordinates(2, 0);
         small.levels.emplace_back(&reef->Levels[0], HexCoordinates(1, 0));
-        factory->AddWorld(*reef, small, nullptr, "EndOfWorld2");
+        factory->AddWorld(reef->Id, small, nullptr, "EndOfWorld2");
         progress = &scene.CreateNode("Level Manager").AddWith<LevelManager>(
             [this](LevelManager& m) {
                 m.worldHolder = screens.worldHolder;
