@@ -57,7 +57,8 @@ T& Required(Node* node)
 }  // namespace
 
 GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
-                     const GameCatalogue& catalogue, const ThemeLibrary& library)
+                     const GameCatalogue& catalogue, const ThemeLibrary& library,
+                     const std::function<void(LevelManager&)>& configureProgress)
     : _catalogue(catalogue), _library(library)
 {
     GameConfig::Use(store);
@@ -67,7 +68,13 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
     _system = &scene.CreateNode("System Manager", &managers).AddWith<SystemManager>([](SystemManager&) {}, _display.get());
     _language = &scene.CreateNode("Language Manager", &managers).AddWith<LanguageManager>([](LanguageManager&) {});
     _worlds = MakeWorldCatalogue(catalogue, [&library](std::int32_t worldId) { return library.AllowedRewards(worldId); });
-    _levels = &scene.CreateNode("Level Manager", &managers).AddWith<LevelManager>([](LevelManager&) {}, *_worlds);
+    _levels = &scene.CreateNode("Level Manager", &managers).AddWith<LevelManager>(
+        [&configureProgress](LevelManager& levels) {
+            if (configureProgress) {
+                configureProgress(levels);
+            }
+        },
+        *_worlds);
 
     // The stage is the furniture the theme manager blends: its sea and its colour grading.
     const ThemeData* defaultTheme = library.DefaultTheme();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,10 @@ namespace app {
 class GameScene {
 public:
     // The store must outlive the scene; it is the one GameConfig reads and writes meanwhile.
+    // configureProgress reaches the level manager before it starts (the hubs' hooks).
     GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
-              const GameCatalogue& catalogue, const ThemeLibrary& library);
+              const GameCatalogue& catalogue, const ThemeLibrary& library,
+              const std::function<void(LevelManager&)>& configureProgress = {});
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
     // Flushes what is still unsaved and hands GameConfig back its in-memory store.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GameScene.h"
+#include "app/HubScreens.h"
 #include "app/PlayControls.h"
 #include "app/PlayOptions.h"
 #include "app/PlaySession.h"
@@ -13,6 +14,8 @@
 #include "content/data/CatalogueLoader.h"
 #include "content/data/LevelRouteCheck.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/canvas/PointerDispatcher.h"
+#include "engine/render/Camera.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Display.h"
@@ -20,6 +23,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/TextEngine.h"
 #include "foundation/EventScheduler.h"
+#include "progression/LevelManager.h"
+#include "ui/UIScreen.h"
+#include "ui/UIScreenManager.h"
 #include "ui/FitCanvasToCamera.h"
 
 namespace tuko::app {
@@ -92,6 +98,71 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const G
     return true;
 }
 
+// Starts on a select screen: the hubs take taps through the world camera, a level started there
+// is played on the board, and the level select screen returns once it is solved.
+int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Display& display, FrameLoop& loop, IPlatform& platform)
+{
+    hubs.Build(game, platform);
+    game.Stage().Fit().platform = &platform;
+    UIScreenId first = UIScreenId::WorldSelect;
+    if (options.open == "level-select") {
+        const WorldRecord* world = nullptr;
+        for (const WorldRecord* record : game.Levels().settings.Worlds()) {
+            world = record->Id == *options.worldId ? record : world;
+        }
+        if (!world) {
+            std::fprintf(stderr, "tuko: no world %d in the catalogue (tuko-cli levels lists them)\n", *options.worldId);
+            return 2;
+        }
+        game.Levels().SpawnWorld(*world);
+        first = UIScreenId::LevelSelect;
+    }
+    hubs.Open(first);
+
+    PointerDispatcher& dispatcher = game.Stage().Camera().GetScene().Service<PointerDispatcher>();
+    PointerRouter router;
+    platform.Pointer.Subscribe([&](const PointerEvent& e) {
+        if (hubs.Playing()) {
+            router.Process(e, game.Stage().Board(), platform.ScreenSize());
+        } else {
+            dispatcher.Process(e);
+        }
+    });
+    platform.KeyDown.Subscribe([&](Key key) {
+        if (hubs.Playing() && (key == Key::H || key == Key::Space || key == Key::Enter)) {
+            game.Stage().Board().ShowHint();
+        }
+    });
+    platform.Back.Subscribe([&] {
+        if (!hubs.GoBack()) {
+            loop.Quit();
+        }
+    });
+
+    int exitCode = 0;
+    FrameRun run;
+    run.fixedStep = options.headless || !options.screenshot.empty();
+    if (options.screenshot.empty()) {
+        run.frames = options.frames;
+    } else {
+        // After the frames asked for, or a second after the screen has fully arrived.
+        run.beforePresent = [&, shownFrames = 0](int frame) mutable {
+            const UIScreen* screen = hubs.Screens().GetScreen(first);
+            shownFrames = screen && screen->State() == TransitionState::ShowFinish ? shownFrames + 1 : 0;
+            if (options.frames > 0 ? frame < options.frames : shownFrames < 60) {
+                return true;
+            }
+            if (!display.SaveScreenshot(options.screenshot)) {
+                std::fprintf(stderr, "tuko: could not save the screenshot to %s\n", options.screenshot.c_str());
+                exitCode = 1;
+            }
+            return false;
+        };
+    }
+    RunFrames(loop, display, run);
+    return exitCode;
+}
+
 }  // namespace
 
 int RunPlay(const PlayOptions& options)
@@ -147,7 +218,19 @@ int RunPlay(const PlayOptions& options)
     int exitCode = 0;
     {
         ThemeLibrary library(scene, catalogue);
-        GameScene game(scene, loop, *platform, store, catalogue, library);
+        std::unique_ptr<HubScreens> hubs;
+        std::function<void(LevelManager&)> configureProgress;
+        if (!options.open.empty()) {
+            hubs = std::make_unique<HubScreens>(scene, catalogue, library);
+            configureProgress = [&hubs](LevelManager& levels) { hubs->ConfigureProgress(levels); };
+        }
+        GameScene game(scene, loop, *platform, store, catalogue, library, configureProgress);
+        if (hubs) {
+            exitCode = RunHubs(options, game, *hubs, *display, loop, *platform);
+            hubs.reset();
+            EventScheduler::Clear();
+            return exitCode;
+        }
         std::vector<PlayLevel> levels;
         if (!CollectLevels(options, catalogue, game, levels, error) || levels.empty()) {
             std::fprintf(stderr, "tuko: %s\n", error.empty() ? "no levels to play" : error.c_str());

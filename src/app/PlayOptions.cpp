@@ -52,6 +52,20 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
                 return false;
             }
             out.levelId = n;
+        } else if (a == "--open") {
+            if (!value()) {
+                return false;
+            }
+            if (v != "world-select" && v != "level-select") {
+                error = "--open wants world-select or level-select, not \"" + v + "\"";
+                return false;
+            }
+            out.open = v;
+        } else if (a == "--world") {
+            if (!number(n, 0, 1000000000)) {
+                return false;
+            }
+            out.worldId = n;
         } else if (a == "--theme") {
             if (!value()) {
                 return false;
@@ -135,6 +149,18 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--paths: a level to play needs at least one waterway (1..3)";
         return false;
     }
+    if (!out.open.empty() && (out.levelId || out.generated || out.all || out.autoplay)) {
+        error = "--open starts on a select screen; it takes no level to play";
+        return false;
+    }
+    if (out.worldId && out.open != "level-select") {
+        error = "--world picks the hub of --open level-select";
+        return false;
+    }
+    if (out.open == "level-select" && !out.worldId) {
+        error = "--open level-select needs --world N (tuko-cli levels lists the worlds)";
+        return false;
+    }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a picture, so it cannot run with --headless";
         return false;
@@ -153,6 +179,7 @@ std::string PlayUsageText()
            "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
            "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N\n"
            "                        --offsets A,B,C --theme ID]   start into a generated level (the level flags of tuko-cli)\n"
+           "  --open world-select   start on the world hub; --open level-select --world N on world N's hub\n"
            "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
            "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
@@ -163,7 +190,7 @@ std::string PlayUsageText()
            "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
            "  --help                show this text\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
-           "shows a hint; Escape quits.\n";
+           "shows a hint; Escape goes back (quits on the world hub and on a board).\n";
 }
 
 }  // namespace tuko::app

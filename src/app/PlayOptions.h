@@ -18,6 +18,9 @@ namespace tuko::app {
 struct PlayOptions {
     bool help = false;
     std::optional<int> levelId;
+    // Start on a select screen instead of a board: "world-select", or "level-select" with a world.
+    std::string open;
+    std::optional<int> worldId;
     LevelOptions level;
     std::optional<LevelParameters> generated;  // from the level flags, once checked
     std::string theme;

@@ -1,5 +1,9 @@
 #include "progression/hubs/HubArt.h"
 
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -26,17 +30,41 @@ std::shared_ptr<Material> Glow(const char* name, glm::vec4 color)
 
 std::shared_ptr<engine::Mesh> Shared(engine::Mesh mesh) { return std::make_shared<engine::Mesh>(std::move(mesh)); }
 
+// A padlock standing on the tile: a body and its shackle.
+engine::Mesh LockMesh()
+{
+    const engine::Mesh body = Box({0.42f, 0.32f, 0.16f}, {0.36f, 0.37f, 0.44f, 1.0f});
+    std::vector<glm::vec3> arch;
+    for (int i = 0; i <= 8; ++i) {
+        const float a = 3.14159265f * static_cast<float>(i) / 8.0f;
+        arch.emplace_back(0.13f * std::cos(a), 0.32f + 0.14f * std::sin(a), 0.0f);
+    }
+    const engine::Mesh shackle = engine::MeshBuilder::Tube(arch, 0.035f, 6, {0.7f, 0.72f, 0.76f, 1.0f});
+    return engine::MeshBuilder::Merge({{&body, glm::translate(glm::mat4(1.0f), {0.0f, 0.16f, 0.0f})}, {&shackle, glm::mat4(1.0f)}});
+}
+
+// A pennant on a pole: a level done.
+engine::Mesh FlagMesh()
+{
+    const engine::Mesh pole = Box({0.05f, 0.75f, 0.05f}, {0.92f, 0.92f, 0.9f, 1.0f});
+    const engine::Mesh cloth = Box({0.34f, 0.22f, 0.03f}, {0.95f, 0.3f, 0.25f, 1.0f});
+    return engine::MeshBuilder::Merge({{&pole, glm::translate(glm::mat4(1.0f), {0.0f, 0.375f, 0.0f})},
+                                       {&cloth, glm::translate(glm::mat4(1.0f), {0.17f, 0.64f, 0.0f})}});
+}
+
 }  // namespace
 
 HubArt HubArt::Plain(engine::Node& holder)
 {
     HubArt art;
+    // Apart enough for a drawn path between neighbours.
+    art.tileSpacing = 1.45f;
     art.tileMesh = Shared(Hexagon(art.tileRadius, art.tileHeight, 0.05f));
     art.sceneryMesh = Shared(Hexagon(art.tileRadius, art.tileHeight * 0.8f, 0.05f));
     art.markerMesh = Shared(Hexagon(art.tileRadius * 0.62f, 0.06f));
-    art.difficultyMarkMesh = Shared(Box({0.1f, 0.08f, 0.1f}));
-    art.lockMesh = Shared(Box({0.3f, 0.3f, 0.12f}));
-    art.flagMesh = Shared(Box({0.05f, 0.6f, 0.05f}));
+    art.difficultyMarkMesh = Shared(Box({0.15f, 0.12f, 0.15f}));
+    art.lockMesh = Shared(LockMesh());
+    art.flagMesh = Shared(FlagMesh());
     art.entryMesh = Shared(Box({0.5f, 0.1f, 0.9f}));
     art.rewardMesh = Shared(Box({0.4f, 0.4f, 0.4f}));
     art.cloudMesh = Shared(Box({1.2f, 0.3f, 0.8f}));
@@ -44,8 +72,9 @@ HubArt HubArt::Plain(engine::Node& holder)
     art.tileMaterial = Lit("Hub Tile", {0.93f, 0.86f, 0.68f, 1.0f});
     art.sceneryMaterial = Lit("Hub Scenery", {0.45f, 0.72f, 0.38f, 1.0f});
     art.difficultyMarkMaterial = Lit("Difficulty Mark", {0.98f, 0.62f, 0.2f, 1.0f});
-    art.lockMaterial = Lit("Lock", {0.35f, 0.36f, 0.42f, 1.0f});
-    art.flagMaterial = Lit("Flag", {0.95f, 0.3f, 0.25f, 1.0f});
+    // The lock and flag carry their colours in their vertices.
+    art.lockMaterial = Lit("Lock", glm::vec4(1.0f));
+    art.flagMaterial = Lit("Flag", glm::vec4(1.0f));
     art.entryMaterial = Lit("Jetty", {0.55f, 0.38f, 0.22f, 1.0f});
     art.rewardMaterial = Lit("World Item", {1.0f, 0.8f, 0.2f, 1.0f});
     art.rewardGrayscaleMaterial = Lit("World Item Grey", {0.6f, 0.6f, 0.6f, 1.0f});
@@ -58,6 +87,9 @@ HubArt HubArt::Plain(engine::Node& holder)
     art.pathCompletedMaterial = std::make_shared<Material>("Path Completed", engine::ShaderKind::Unlit, glm::vec4(0.3f, 0.75f, 0.4f, 1.0f));
     art.pathLockedMaterial = std::make_shared<Material>("Path Locked", engine::ShaderKind::Unlit, glm::vec4(0.5f, 0.5f, 0.55f, 1.0f));
     art.pathUnlockedMaterial = std::make_shared<Material>("Path Unlocked", engine::ShaderKind::Unlit, glm::vec4(0.95f, 0.9f, 0.45f, 1.0f));
+    for (const auto& path : {art.pathCompletedMaterial, art.pathLockedMaterial, art.pathUnlockedMaterial}) {
+        path->doubleSided = true;
+    }
 
     engine::Node& highlight = holder.GetScene().CreateNode("TileHighlight", &holder);
     auto glow = Glow("Tile Highlight", {1.0f, 0.95f, 0.55f, 0.6f});

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
-#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
@@ -67,23 +67,21 @@ void OrderLeftToRight(std::vector<Transitionable*>& children)
 
 HubTilePath& AddPath(Node& parent, HubTile& from, HubTile& to, const HubArt& art, const std::shared_ptr<engine::Material>& material)
 {
-    const glm::vec3 a = from.GetNode().LocalPosition();
-    const glm::vec3 b = to.GetNode().LocalPosition();
+    // Where the tiles stand once shown (they wait below the sea until then).
+    const glm::vec3 a = from.InitialPosition();
+    const glm::vec3 b = to.InitialPosition();
     Node& node = parent.GetScene().CreateNode("Path " + from.GetNode().Name() + " - " + to.GetNode().Name(), &parent);
     node.SetLayer(HubLayer);
     node.SetLocalPosition((a + b) * 0.5f + glm::vec3(0.0f, art.tileHeight + 0.03f, 0.0f));
-    // Flat on the ground, drawn between the tiles' rims rather than across their tops.
-    node.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    auto& line = node.Add<engine::LineRenderer>();
+    // Flat on the ground, from rim to rim rather than across the tiles' tops.
     const glm::vec3 half = (b - a) * 0.5f;
     const float length = glm::length(half);
-    const glm::vec3 trim = length > 0.0f ? half / length * std::min(art.tileRadius * 0.7f, length) : glm::vec3(0.0f);
-    line.useWorldSpace = false;
-    line.alignment = engine::LineAlignment::TransformZ;
-    // Local space is turned by the node: the ground's z becomes the line's y.
-    line.SetPositions({{-half.x + trim.x, half.z - trim.z, 0.0f}, {half.x - trim.x, -half.z + trim.z, 0.0f}});
-    line.startWidth = line.endWidth = art.pathWidth;
-    line.material = material;
+    const glm::vec3 trim = length > 0.0f ? half / length * std::min(art.tileRadius * 0.87f, length) : glm::vec3(0.0f);
+    const glm::vec3 lift(0.0f, art.tileHeight + 0.03f, 0.0f);
+    const std::vector<glm::vec3> ends{node.InverseTransformPoint(parent.TransformPoint(a + lift + trim)),
+                                      node.InverseTransformPoint(parent.TransformPoint(b + lift - trim))};
+    auto& line = node.Add<MeshRenderer>(std::make_shared<engine::Mesh>(engine::MeshBuilder::Ribbon(ends, art.pathWidth)), material);
+    line.castShadows = false;
     return node.AddWith<HubTilePath>([&line](HubTilePath& path) { path.lineRenderer = &line; }, &art.tileShow, &from, &to);
 }
 
@@ -151,8 +149,8 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
             const float x = (static_cast<float>(m) - 2.5f) * art.tileRadius * 0.2f;
             marks[m] = AddPart(node, "Difficulty", art.difficultyMarkMesh, art.difficultyMarkMaterial, {x, top, -art.tileRadius * 0.68f});
         }
-        MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.0f});
-        MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.3f, top, art.tileRadius * 0.2f});
+        MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.05f});
+        MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.25f, top, art.tileRadius * 0.25f});
         auto& tile = node.AddWith<LevelTile>(
             [&](LevelTile& t) {
                 t.meshCollider = collider;
@@ -195,7 +193,7 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
     // The world's item waits on the exit, under clouds while the world is locked.
     Node& rewardNode = scene.CreateNode("World Item", &root);
     rewardNode.SetLayer(HubLayer);
-    rewardNode.SetLocalPosition(exit.GetNode().LocalPosition() + glm::vec3(0.0f, top + 0.45f, 0.0f));
+    rewardNode.SetLocalPosition(exit.InitialPosition() + glm::vec3(0.0f, top + 0.45f, 0.0f));
     MeshRenderer* rewardBody = AddPart(rewardNode, "Body", art.rewardMesh, art.rewardMaterial);
     Node* clouds = nullptr;
     if (art.cloudMesh) {

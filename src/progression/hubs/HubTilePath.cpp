@@ -1,6 +1,6 @@
 #include "progression/hubs/HubTilePath.h"
 
-#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace tuko {
 
@@ -15,10 +15,10 @@ HubTile* HubTilePath::Other(const HubTile& end) const
 void HubTilePath::SetMaterial(std::shared_ptr<engine::Material> material)
 {
     if (lineRenderer) {
-        lineRenderer->material = std::move(material);
+        lineRenderer->SetSharedMaterial(std::move(material));
     }
 }
 
-const engine::Material* HubTilePath::Material() const { return lineRenderer ? lineRenderer->material.get() : nullptr; }
+const engine::Material* HubTilePath::Material() const { return lineRenderer ? lineRenderer->SharedMaterial().get() : nullptr; }
 
 }  // namespace tuko

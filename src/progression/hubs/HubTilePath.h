@@ -8,11 +8,12 @@ namespace tuko {
 
 class HubTile;
 namespace engine {
-class LineRenderer;
 class Material;
+class MeshRenderer;
 }  // namespace engine
 
-// A drawn line between two hub tiles; its look follows the states of its ends.
+// A drawn line between two hub tiles (a flat ribbon on the ground); its look follows the
+// states of its ends.
 class HubTilePath : public SpatialTransitionable {
 public:
     HubTilePath(const SpatialTransitionableSettings* settings, HubTile* tile1, HubTile* tile2)
@@ -22,7 +23,7 @@ public:
 
     std::unique_ptr<engine::Component> Clone() const override { return nullptr; }
 
-    engine::LineRenderer* lineRenderer = nullptr;
+    engine::MeshRenderer* lineRenderer = nullptr;
     HubTile* tile1 = nullptr;
     HubTile* tile2 = nullptr;
 

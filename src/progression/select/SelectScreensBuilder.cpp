@@ -12,12 +12,16 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "progression/hubs/WorldHub.h"
+#include "progression/hubs/WorldTile.h"
 #include "progression/select/HubScroller.h"
+#include "progression/select/ScreenPointFollower.h"
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
 #include "ui/FadeGroupTransitionable.h"
 #include "ui/PointerClickRelay.h"
 #include "ui/SpatialTransitionableSettings.h"
+#include "ui/TransitionableLabel.h"
 
 namespace tuko {
 namespace {
@@ -69,7 +73,7 @@ Panel MakePanel(Node& parent, const char* name, bool top, glm::vec2 size, float 
     label.align = engine::TextAlign::Center;
     label.verticalAlign = engine::VerticalAlign::Middle;
     label.raycastTarget = false;
-    node.Add<engine::AlphaGroup>().alpha = 0.0f;
+    node.Add<engine::AlphaGroup>();
     auto& fade = node.Add<FadeGroupTransitionable>(&LabelFade(), true);
     return {&label, &fade, &node};
 }
@@ -130,6 +134,27 @@ SelectScreens BuildSelectScreens(Node& screensRoot, Node& viewParent, engine::Ca
     relay.Click.Subscribe([&level](const engine::PointerData&) { level.OnGameScreenPressed(); });
     out.levelSelect = &level;
     return out;
+}
+
+void AttachWorldHub(SelectScreens& screens, WorldHub& hub, const engine::Camera& camera)
+{
+    WorldSelectScreen& screen = *screens.worldSelect;
+    screen.worldHub = &hub;
+    engine::Scene& scene = screen.GetScene();
+    for (WorldTile* tile : hub.WorldTiles()) {
+        Node& node = scene.CreateNode("Caption " + tile->GetNode().Name(), &screen.GetNode());
+        node.Add<engine::RectTransform>().sizeDelta = {120.0f, 44.0f};
+        auto& label = node.Add<engine::Label>();
+        label.fontSize = 30.0f;
+        label.align = engine::TextAlign::Center;
+        label.verticalAlign = engine::VerticalAlign::Middle;
+        label.raycastTarget = false;
+        label.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        // Below the tile's near edge, clear of its top.
+        node.Add<ScreenPointFollower>(tile->GetNode(), camera, glm::vec3(0.0f, 0.0f, -1.25f));
+        tile->label = &node.Add<TransitionableLabel>(&LabelFade());
+        screen.transitionables.push_back(tile->label);
+    }
 }
 
 }  // namespace tuko

@@ -4,6 +4,7 @@ namespace tuko {
 
 class HubScroller;
 class LevelSelectScreen;
+class WorldHub;
 class WorldSelectScreen;
 namespace engine {
 class Camera;
@@ -25,5 +26,9 @@ struct SelectScreens {
 // centred where the camera looks. The raycaster lets taps reach the hubs; both screens switch it.
 SelectScreens BuildSelectScreens(engine::Node& screensRoot, engine::Node& viewParent, engine::Camera& camera,
                                  engine::PhysicsRaycaster& raycaster);
+
+// Gives the world select screen its world hub, with a caption of completed levels under every
+// world tile that fades with the screen.
+void AttachWorldHub(SelectScreens& screens, WorldHub& hub, const engine::Camera& camera);
 
 }  // namespace tuko

@@ -152,6 +152,12 @@ TEST_F(LevelHubTest, StatesReadWithoutColourAndPathsTakeTheLookOfTheirEnds)
     EXPECT_EQ(hub->HighlightInstances()[0]->Name(), "TileHighlight(Clone)");
     EXPECT_FLOAT_EQ(art.highlightTemplate->Get<engine::MeshRenderer>()->SharedMaterial()->GetFloat(engine::ShaderIds::Opacity), 1.0f);
 
+    // Paths and the item are laid out where the tiles stand once shown, not where they wait.
+    for (const HubTilePath* path : hub->paths) {
+        EXPECT_NEAR(path->GetNode().LocalPosition().y, art.tileHeight + 0.03f, 1e-4f) << path->GetNode().Name();
+    }
+    EXPECT_GT(hub->reward->LocalPosition().y, art.tileHeight);
+
     std::map<std::pair<const HubTile*, const HubTile*>, const engine::Material*> looks;
     for (const HubTilePath* path : hub->paths) {
         looks[{path->Tile1(), path->Tile2()}] = path->Material();

@@ -114,7 +114,7 @@ TEST_F(SelectScreensTest, WorldSelectStartsOnTheLastWorldEntered)
         int lastWorld;
         float scroller;
     };
-    // Tiles at x 0, 3 and 6: world 2 is halfway; no stored world (or an unknown one) is the first tile.
+    // Tiles evenly apart: world 2 is halfway; no stored world (or an unknown one) is the first tile.
     for (const Case c : {Case{2, 0.5f}, Case{0, 0.0f}, Case{3, 1.0f}, Case{42, 0.0f}}) {
         SCOPED_TRACE(c.lastWorld);
         GameConfig::SetInt(LevelManager::LastPlayedWorldIdKey, c.lastWorld);
@@ -124,7 +124,8 @@ TEST_F(SelectScreensTest, WorldSelectStartsOnTheLastWorldEntered)
         Open(UIScreenId::WorldSelect);
         EXPECT_FLOAT_EQ(screens.scroller->HorizontalNormalizedPosition(), c.scroller);
         // The focused tile stands under the camera.
-        EXPECT_NEAR(worldHub->WorldTiles()[0]->GetNode().Position().x, 3.0f - 6.0f * c.scroller, 1e-4f);
+        const float span = HubCellPosition(HexCoordinates(4, 0), art).x;
+        EXPECT_NEAR(worldHub->WorldTiles()[0]->GetNode().Position().x, 3.0f - span * c.scroller, 1e-4f);
         manager->Hide(UIScreenId::WorldSelect);
         Run(3.0f);
     }

@@ -1,0 +1,203 @@
+#include "app/HubScreens.h"
+
+#include "app/GameScene.h"
+#include "board/BoardStage.h"
+#include "board/GameInterface.h"
+#include "board/ThemeLibrary.h"
+#include "content/data/CatalogueData.h"
+#include "engine/canvas/PointerDispatcher.h"
+#include "engine/physics/PhysicsRaycaster.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "progression/LevelManager.h"
+#include "progression/hubs/HubBuilder.h"
+#include "progression/hubs/LevelHub.h"
+#include "progression/hubs/WorldHub.h"
+#include "progression/select/LevelSelectScreen.h"
+#include "progression/select/WorldSelectScreen.h"
+#include "puzzle/GameController.h"
+#include "ui/UIScreenManager.h"
+
+namespace tuko::app {
+namespace {
+
+using engine::Node;
+
+// Hubs are drawn a little smaller than their cells' unit size, so a phone shows a good stretch
+// of the island while every tile stays well over a fingertip wide.
+constexpr float kHubScale = 0.8f;
+
+int IndexOf(const std::vector<std::int32_t>& levelIds, std::int32_t id)
+{
+    for (std::size_t i = 0; i < levelIds.size(); ++i) {
+        if (levelIds[i] == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -2;  // a level the world does not have: dropped with a path to nowhere
+}
+
+LevelHubLayout LayoutOf(const WorldData& world)
+{
+    LevelHubLayout layout;
+    layout.entry = world.hub.entry;
+    layout.exit = world.hub.exit;
+    layout.scenery = world.hub.scenery;
+    std::vector<std::int32_t> ids;
+    for (std::size_t i = 0; i < world.hub.levelCells.size(); ++i) {
+        layout.levels.emplace_back(nullptr, world.hub.levelCells[i]);
+        ids.push_back(i < world.levels.size() ? world.levels[i]->Id() : -1);
+    }
+    auto end = [&ids](const HubTileRef& ref) {
+        switch (ref.kind) {
+        case HubTileRef::Kind::Entry:
+            return LevelHubLayout::EntryEnd;
+        case HubTileRef::Kind::Exit:
+            return LevelHubLayout::ExitEnd;
+        case HubTileRef::Kind::Level:
+            return IndexOf(ids, ref.levelId);
+        }
+        return LevelHubLayout::EntryEnd;
+    };
+    for (const HubPathData& path : world.hub.paths) {
+        layout.paths.emplace_back(end(path.from), end(path.to));
+    }
+    return layout;
+}
+
+}  // namespace
+
+HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, const ThemeLibrary& library)
+    : _scene(scene), _catalogue(catalogue), _library(library)
+{
+    _artHolder = &scene.CreateNode("Hub Art");
+    _art = HubArt::Plain(*_artHolder);
+    _factory = std::make_unique<LevelHubFactory>(_art);
+    for (const WorldData& world : catalogue.worlds) {
+        _factory->AddWorld(world.id, LayoutOf(world), library.Theme(world.theme), world.story);
+    }
+    _worldHubSettings = MakeWorldHubSettings(_art);
+    // Under the hub view once that exists; the first world's hub is built here meanwhile.
+    _worldHolder = &scene.CreateNode("World Holder");
+}
+
+HubScreens::~HubScreens()
+{
+    _play.Stop();
+    // What was built here reads the art and settings kept here: it goes first. The world holder
+    // stands under the hubs once they are built.
+    Node* built[] = {_screensRoot, _hubs ? _hubs : _worldHolder, _artHolder};
+    for (Node* node : built) {
+        if (node && !node->IsDestroying()) {
+            _scene.DestroyImmediate(*node);
+        }
+    }
+}
+
+void HubScreens::ConfigureProgress(LevelManager& levels)
+{
+    levels.worldHolder = _worldHolder;
+    LevelHubFactory* factory = _factory.get();
+    levels.onSpawnHub = [factory, &levels](WorldInstance& world) { factory->Spawn(world, levels.worldHolder); };
+}
+
+void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
+{
+    _game = &game;
+    BoardStage& stage = game.Stage();
+    engine::Camera& camera = stage.Camera();
+    _raycaster = &camera.GetNode().Add<engine::PhysicsRaycaster>();
+    auto& dispatcher = _scene.Service<engine::PointerDispatcher>();
+    dispatcher.AddWorldRaycaster([this, &camera](const glm::vec2& point) -> std::optional<engine::WorldHit> {
+        const engine::Ray ray = camera.ScreenPointToRay(point);
+        engine::RaycastHit hit;
+        if (Node* node = _raycaster->Raycast(ray.origin, ray.direction, &hit)) {
+            return engine::WorldHit{node, hit.distance};
+        }
+        return std::nullopt;
+    });
+
+    Node& screensRoot = _scene.CreateNode("Screens", stage.root);
+    Node& viewParent = _scene.CreateNode("Hubs", stage.root);
+    _screensRoot = &screensRoot;
+    _hubs = &viewParent;
+    viewParent.SetLocalScale(glm::vec3(kHubScale));
+    _select = BuildSelectScreens(screensRoot, viewParent, camera, *_raycaster);
+    _select.levelSelect->cameraHolder = stage.cameraHolder;
+    _worldHolder->SetParent(_select.worldHolder, false);
+    _select.worldHolder = _worldHolder;
+
+    WorldHubLayout worlds;
+    const auto& records = game.Levels().settings.Worlds();
+    for (std::size_t i = 0; i < records.size() && i < _catalogue.worldHub.worldCells.size(); ++i) {
+        worlds.worlds.emplace_back(records[i], _catalogue.worldHub.worldCells[i]);
+    }
+    auto indexOfWorld = [&records](std::int32_t id) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i]->Id == id) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    for (const auto& [from, to] : _catalogue.worldHub.paths) {
+        worlds.paths.emplace_back(indexOfWorld(from), indexOfWorld(to));
+    }
+    _worldHub = &BuildWorldHub(*_select.hubView, worlds, _art, _worldHubSettings);
+    AttachWorldHub(_select, *_worldHub, camera);
+    _select.levelSelect->onLevelReady = [this](const LevelData& level) {
+        _play.Stop();
+        _play = _scene.Loop().GetSequencer().Start(PlayFromHub(level));
+    };
+    // The hubs' camera is the stage's: the item collected flies to it.
+    _factory->onBuilt = [&camera](LevelHub& hub) { hub.worldCamera = &camera; };
+    if (LevelHub* current = game.Levels().CurrentHub()) {
+        current->worldCamera = &camera;
+    }
+
+    _manager = &screensRoot.AddWith<UIScreenManager>([&platform](UIScreenManager&) { (void)platform; });
+}
+
+void HubScreens::Open(UIScreenId screen) { _manager->Show(screen); }
+bool HubScreens::GoBack()
+{
+    if (_playing || _manager->IsInteractionBlocked() || _manager->ActiveTransitionCount() > 0) {
+        return true;
+    }
+    // No title screen yet: back on the world hub leaves the game.
+    if (_manager->ActiveScreenId() != UIScreenId::LevelSelect) {
+        return false;
+    }
+    if (UIScreen* screen = _manager->GetScreen(UIScreenId::LevelSelect)) {
+        screen->TryGoBack();
+    }
+    return true;
+}
+
+engine::Sequence HubScreens::PlayFromHub(const LevelData& level)
+{
+    _playing = true;
+    _manager->Hide(UIScreenId::LevelSelect);
+    UIScreen* select = _manager->GetScreen(UIScreenId::LevelSelect);
+    co_await engine::Until([select] { return select->State() == TransitionState::HideFinish; });
+
+    const LevelInfo info = _game->Levels().GetLevelInfo(level.Id());
+    const WorldData* world = info.World ? _catalogue.FindWorld(info.World->Id) : nullptr;
+    _game->EnterLevel(level.Id(), world ? world->theme : _catalogue.defaultTheme, world ? world->id : 0);
+    GameInterface& board = _game->Stage().Board();
+    board.StartBoard();
+    co_await engine::Until([&board] { return board.FullyShown(); });
+    bool finished = false;
+    const auto token = board.Finished.Subscribe([&finished] { finished = true; });
+    co_await engine::Until([&finished] { return finished; });
+    board.Finished.Unsubscribe(token);
+    co_await engine::Seconds(_game->Stage().boardSettings.SolvedAnimationDuration * 0.5f + 1.2f);
+    bool stopped = false;
+    board.Stop([&stopped] { stopped = true; }, true);
+    co_await engine::Until([&stopped] { return stopped; });
+    _playing = false;
+    _manager->Show(UIScreenId::LevelSelect);
+}
+
+}  // namespace tuko::app

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Sequencer.h"
+#include "progression/hubs/HubArt.h"
+#include "progression/hubs/LevelHubFactory.h"
+#include "progression/select/SelectScreensBuilder.h"
+#include "ui/UIScreenId.h"
+
+namespace tuko {
+
+class LevelManager;
+class ThemeLibrary;
+class UIScreenManager;
+class WorldHub;
+struct GameCatalogue;
+struct LevelData;
+namespace engine {
+class IPlatform;
+class Node;
+class PhysicsRaycaster;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+class GameScene;
+
+// The world hub, the level hubs and the two select screens in the game's scene. Made before
+// the game scene (the level manager builds its first hub as it starts), finished after it. Until
+// the game screen exists, a level started on a hub is played right here and the level select
+// screen comes back once the board has gone.
+class HubScreens {
+public:
+    HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, const ThemeLibrary& library);
+    HubScreens(const HubScreens&) = delete;
+    HubScreens& operator=(const HubScreens&) = delete;
+    ~HubScreens();
+
+    // Give to the level manager before its creation step.
+    void ConfigureProgress(LevelManager& levels);
+    // Once the game scene stands: the screens, the world hub and taps through the world camera.
+    void Build(GameScene& game, engine::IPlatform& platform);
+
+    void Open(UIScreenId screen);
+    // Back on the screen in front; false when there is nothing to go back to (quit).
+    bool GoBack();
+
+    UIScreenManager& Screens() const { return *_manager; }
+    const SelectScreens& Select() const { return _select; }
+    WorldHub& Worlds() const { return *_worldHub; }
+    // A level is on the board now (the hubs are away).
+    bool Playing() const { return _playing; }
+
+private:
+    engine::Sequence PlayFromHub(const LevelData& level);
+
+    engine::Scene& _scene;
+    const GameCatalogue& _catalogue;
+    const ThemeLibrary& _library;
+    engine::Node* _artHolder = nullptr;
+    engine::Node* _worldHolder = nullptr;
+    engine::Node* _screensRoot = nullptr;
+    engine::Node* _hubs = nullptr;
+    HubArt _art;
+    std::unique_ptr<LevelHubFactory> _factory;
+    WorldHubSettings _worldHubSettings;
+    SelectScreens _select;
+    WorldHub* _worldHub = nullptr;
+    UIScreenManager* _manager = nullptr;
+    engine::PhysicsRaycaster* _raycaster = nullptr;
+    GameScene* _game = nullptr;
+    engine::SequenceHandle _play;
+    bool _playing = false;
+};
+
+}  // namespace app
+}  // namespace tuko
