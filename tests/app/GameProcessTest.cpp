@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Texture.h"
 
 namespace tuko {
 namespace {
@@ -293,6 +294,59 @@ TEST_F(GameProcess, PrefsShowRefusesAMissingOrDamagedFile)
     EXPECT_EQ(damaged.Wait(), 2);
     EXPECT_NE(damaged.Err().find("damaged"), std::string::npos) << damaged.Err();
     EXPECT_EQ(Slurp(data / "prefs"), whole.substr(0, whole.size() / 2)) << "show only reads";
+}
+
+// The select screens open straight on their hubs, drawn: warm sand-coloured tiles stand in the
+// middle of the sea, which is blue through and through.
+TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* name;
+    } screens[] = {
+        {{"--open", "world-select"}, "world select"},
+        {{"--open", "level-select", "--world", "1"}, "level select"},
+    };
+    for (const auto& screen : screens) {
+        const fs::path shot = folder.Path() / "shot.png";
+        fs::remove(shot);
+        std::vector<std::string> args = {"--screenshot", shot.string(), "--data-dir", data.string()};
+        args.insert(args.end(), screen.args.begin(), screen.args.end());
+        Process game = Tuko(args);
+        ASSERT_EQ(game.Wait(), 0) << screen.name << ": " << game.Err();
+        const auto picture = engine::Texture::LoadFile(shot.string());
+        ASSERT_TRUE(picture) << screen.name;
+        int warm = 0;
+        const auto& pixels = picture->Pixels();
+        for (int y = picture->Height() / 4; y < picture->Height() * 3 / 4; y += 4) {
+            for (int x = 0; x < picture->Width(); x += 4) {
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->Width()) + static_cast<std::size_t>(x)) * 4;
+                warm += pixels[i] > pixels[i + 2] + 20 ? 1 : 0;
+            }
+        }
+        // A tile of the hub covers a few hundred of these samples.
+        EXPECT_GT(warm, 200) << screen.name << " shows no island";
+    }
+
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } refused[] = {
+        {{"--open", "title"}, "--open"},
+        {{"--open", "level-select"}, "--world"},
+        {{"--world", "1"}, "--world"},
+        {{"--open", "world-select", "--level", "101"}, "--open"},
+        {{"--open", "level-select", "--world", "99"}, "no world 99"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Process game = Tuko(args);
+        EXPECT_EQ(game.Wait(std::chrono::seconds(20)), 2) << c.mentions;
+        const std::string err = game.Err();
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 }  // namespace
