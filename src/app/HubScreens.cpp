@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "progression/LevelManager.h"
+#include "progression/hubs/CatalogueHubs.h"
 #include "progression/hubs/HubBuilder.h"
 #include "progression/hubs/LevelHub.h"
 #include "progression/hubs/WorldHub.h"
@@ -28,44 +29,6 @@ using engine::Node;
 // of the island while every tile stays well over a fingertip wide.
 constexpr float kHubScale = 0.8f;
 
-int IndexOf(const std::vector<std::int32_t>& levelIds, std::int32_t id)
-{
-    for (std::size_t i = 0; i < levelIds.size(); ++i) {
-        if (levelIds[i] == id) {
-            return static_cast<int>(i);
-        }
-    }
-    return -2;  // a level the world does not have: dropped with a path to nowhere
-}
-
-LevelHubLayout LayoutOf(const WorldData& world)
-{
-    LevelHubLayout layout;
-    layout.entry = world.hub.entry;
-    layout.exit = world.hub.exit;
-    layout.scenery = world.hub.scenery;
-    std::vector<std::int32_t> ids;
-    for (std::size_t i = 0; i < world.hub.levelCells.size(); ++i) {
-        layout.levels.emplace_back(nullptr, world.hub.levelCells[i]);
-        ids.push_back(i < world.levels.size() ? world.levels[i]->Id() : -1);
-    }
-    auto end = [&ids](const HubTileRef& ref) {
-        switch (ref.kind) {
-        case HubTileRef::Kind::Entry:
-            return LevelHubLayout::EntryEnd;
-        case HubTileRef::Kind::Exit:
-            return LevelHubLayout::ExitEnd;
-        case HubTileRef::Kind::Level:
-            return IndexOf(ids, ref.levelId);
-        }
-        return LevelHubLayout::EntryEnd;
-    };
-    for (const HubPathData& path : world.hub.paths) {
-        layout.paths.emplace_back(end(path.from), end(path.to));
-    }
-    return layout;
-}
-
 }  // namespace
 
 HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, const ThemeLibrary& library)
@@ -75,7 +38,7 @@ HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, con
     _art = HubArt::Plain(*_artHolder);
     _factory = std::make_unique<LevelHubFactory>(_art);
     for (const WorldData& world : catalogue.worlds) {
-        _factory->AddWorld(world.id, LayoutOf(world), library.Theme(world.theme), world.story);
+        _factory->AddWorld(world.id, HubLayoutOf(world), library.Theme(world.theme), world.story);
     }
     _worldHubSettings = MakeWorldHubSettings(_art);
     // Under the hub view once that exists; the first world's hub is built here meanwhile.
@@ -128,22 +91,7 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
     _worldHolder->SetParent(_select.worldHolder, false);
     _select.worldHolder = _worldHolder;
 
-    WorldHubLayout worlds;
-    const auto& records = game.Levels().settings.Worlds();
-    for (std::size_t i = 0; i < records.size() && i < _catalogue.worldHub.worldCells.size(); ++i) {
-        worlds.worlds.emplace_back(records[i], _catalogue.worldHub.worldCells[i]);
-    }
-    auto indexOfWorld = [&records](std::int32_t id) {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (records[i]->Id == id) {
-                return static_cast<int>(i);
-            }
-        }
-        return -1;
-    };
-    for (const auto& [from, to] : _catalogue.worldHub.paths) {
-        worlds.paths.emplace_back(indexOfWorld(from), indexOfWorld(to));
-    }
+    const WorldHubLayout worlds = WorldHubLayoutOf(_catalogue.worldHub, game.Levels().settings.Worlds());
     _worldHub = &BuildWorldHub(*_select.hubView, worlds, _art, _worldHubSettings);
     AttachWorldHub(_select, *_worldHub, camera);
     _select.levelSelect->onLevelReady = [this](const LevelData& level) {
