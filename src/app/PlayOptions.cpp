@@ -190,7 +190,7 @@ std::string PlayUsageText()
            "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
            "  --help                show this text\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
-           "shows a hint; Escape goes back (quits on the world hub and on a board).\n";
+           "shows a hint; Escape quits (on a level hub it goes back to the world hub).\n";
 }
 
 }  // namespace tuko::app

@@ -62,7 +62,7 @@ HubArt HubArt::Plain(engine::Node& holder)
     art.tileMesh = Shared(Hexagon(art.tileRadius, art.tileHeight, 0.05f));
     art.sceneryMesh = Shared(Hexagon(art.tileRadius, art.tileHeight * 0.8f, 0.05f));
     art.markerMesh = Shared(Hexagon(art.tileRadius * 0.62f, 0.06f));
-    art.difficultyMarkMesh = Shared(Box({0.15f, 0.12f, 0.15f}));
+    art.difficultyMarkMesh = Shared(Box({0.17f, 0.18f, 0.17f}));
     art.lockMesh = Shared(LockMesh());
     art.flagMesh = Shared(FlagMesh());
     art.entryMesh = Shared(Box({0.5f, 0.1f, 0.9f}));
@@ -71,7 +71,7 @@ HubArt HubArt::Plain(engine::Node& holder)
 
     art.tileMaterial = Lit("Hub Tile", {0.93f, 0.86f, 0.68f, 1.0f});
     art.sceneryMaterial = Lit("Hub Scenery", {0.45f, 0.72f, 0.38f, 1.0f});
-    art.difficultyMarkMaterial = Lit("Difficulty Mark", {0.98f, 0.62f, 0.2f, 1.0f});
+    art.difficultyMarkMaterial = Lit("Difficulty Mark", {0.95f, 0.45f, 0.12f, 1.0f});
     // The lock and flag carry their colours in their vertices.
     art.lockMaterial = Lit("Lock", glm::vec4(1.0f));
     art.flagMaterial = Lit("Flag", glm::vec4(1.0f));
@@ -83,7 +83,7 @@ HubArt HubArt::Plain(engine::Node& holder)
     art.tileCompletedMaterial = Lit("Tile Completed", {0.3f, 0.75f, 0.4f, 1.0f});
     art.tileLockedMaterial = Lit("Tile Locked", {0.55f, 0.55f, 0.6f, 1.0f});
     art.tileUnlockedMaterial = Lit("Tile Unlocked", {0.25f, 0.6f, 0.95f, 1.0f});
-    art.difficultyCompletedMaterial = Lit("Difficulty Completed", {1.0f, 0.95f, 0.6f, 1.0f});
+    art.difficultyCompletedMaterial = Lit("Difficulty Completed", {1.0f, 0.82f, 0.2f, 1.0f});
     art.pathCompletedMaterial = std::make_shared<Material>("Path Completed", engine::ShaderKind::Unlit, glm::vec4(0.3f, 0.75f, 0.4f, 1.0f));
     art.pathLockedMaterial = std::make_shared<Material>("Path Locked", engine::ShaderKind::Unlit, glm::vec4(0.5f, 0.5f, 0.55f, 1.0f));
     art.pathUnlockedMaterial = std::make_shared<Material>("Path Unlocked", engine::ShaderKind::Unlit, glm::vec4(0.95f, 0.9f, 0.45f, 1.0f));

@@ -146,8 +146,8 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
         std::array<MeshRenderer*, LevelTile::DifficultyMarkCount> marks{};
         for (int m = 0; m < LevelTile::DifficultyMarkCount; ++m) {
             // A row of small studs along the tile's front edge, easiest on the left.
-            const float x = (static_cast<float>(m) - 2.5f) * art.tileRadius * 0.2f;
-            marks[m] = AddPart(node, "Difficulty", art.difficultyMarkMesh, art.difficultyMarkMaterial, {x, top, -art.tileRadius * 0.68f});
+            const float x = (static_cast<float>(m) - 2.5f) * art.tileRadius * 0.21f;
+            marks[m] = AddPart(node, "Difficulty", art.difficultyMarkMesh, art.difficultyMarkMaterial, {x, top, -art.tileRadius * 0.6f});
         }
         MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.05f});
         MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.25f, top, art.tileRadius * 0.25f});
