@@ -110,7 +110,10 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
 void HubScreens::Open(UIScreenId screen) { _manager->Show(screen); }
 bool HubScreens::GoBack()
 {
-    if (_playing || _manager->IsInteractionBlocked() || _manager->ActiveTransitionCount() > 0) {
+    if (_playing) {
+        return false;  // as on any board for now: Escape leaves the game
+    }
+    if (_manager->IsInteractionBlocked() || _manager->ActiveTransitionCount() > 0) {
         return true;
     }
     // No title screen yet: back on the world hub leaves the game.

@@ -44,7 +44,7 @@ public:
     void Build(GameScene& game, engine::IPlatform& platform);
 
     void Open(UIScreenId screen);
-    // Back on the screen in front; false when there is nothing to go back to (quit).
+    // Back on the screen in front; false when back means leaving the game (the world hub, a board).
     bool GoBack();
 
     UIScreenManager& Screens() const { return *_manager; }
