@@ -4,6 +4,10 @@
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
+#include "content/models/HubMeshes.h"
+#include "content/themes/ThemeLook.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "content/data/CatalogueData.h"
 #include "engine/canvas/PointerDispatcher.h"
 #include "engine/physics/PhysicsRaycaster.h"
@@ -36,9 +40,14 @@ HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, con
 {
     _artHolder = &scene.CreateNode("Hub Art");
     _art = HubArt::Plain(*_artHolder);
+    // The scenery meshes carry their theme's colours.
+    _sceneryMaterial = std::make_shared<engine::Material>("Hub Scenery", engine::ShaderKind::Lit, glm::vec4(1.0f));
     _factory = std::make_unique<LevelHubFactory>(_art);
     for (const WorldData& world : catalogue.worlds) {
-        _factory->AddWorld(world.id, HubLayoutOf(world), library.Theme(world.theme), world.story);
+        LevelHubSettings& look = _factory->AddWorld(world.id, HubLayoutOf(world), library.Theme(world.theme), world.story);
+        look.sceneryMesh = std::make_shared<engine::Mesh>(
+            models::HubSceneryMesh(GetThemeLook(world.theme).palette, world.allowedDecorations, _art.tileRadius, _art.tileHeight * 0.8f));
+        look.sceneryMaterial = _sceneryMaterial;
     }
     _worldHubSettings = MakeWorldHubSettings(_art);
     // Under the hub view once that exists; the first world's hub is built here meanwhile.

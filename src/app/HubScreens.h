@@ -18,6 +18,7 @@ struct GameCatalogue;
 struct LevelData;
 namespace engine {
 class IPlatform;
+class Material;
 class Node;
 class PhysicsRaycaster;
 class Scene;
@@ -64,6 +65,7 @@ private:
     engine::Node* _screensRoot = nullptr;
     engine::Node* _hubs = nullptr;
     HubArt _art;
+    std::shared_ptr<engine::Material> _sceneryMaterial;
     std::unique_ptr<LevelHubFactory> _factory;
     WorldHubSettings _worldHubSettings;
     SelectScreens _select;

@@ -186,7 +186,8 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
 
     for (const HexCoordinates& cell : layout.scenery) {
         engine::Collider* collider = nullptr;
-        Node& node = TileNode(root, "Scenery", HubCellPosition(cell, art), art, art.sceneryMesh, art.sceneryMaterial, collider);
+        Node& node = TileNode(root, "Scenery", HubCellPosition(cell, art), art, settings.sceneryMesh ? settings.sceneryMesh : art.sceneryMesh,
+                              settings.sceneryMaterial ? settings.sceneryMaterial : art.sceneryMaterial, collider);
         children.push_back(&node.AddWith<HubTile>([&](HubTile& t) { t.meshCollider = collider; }, &art.tileShow, &art.tileSettings));
     }
 

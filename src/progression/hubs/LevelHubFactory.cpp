@@ -7,9 +7,11 @@
 
 namespace tuko {
 
-void LevelHubFactory::AddWorld(std::int32_t worldId, LevelHubLayout layout, const ThemeData* theme, std::string story)
+LevelHubSettings& LevelHubFactory::AddWorld(std::int32_t worldId, LevelHubLayout layout, const ThemeData* theme, std::string story)
 {
-    _worlds[worldId] = Entry{std::move(layout), MakeLevelHubSettings(_art, theme), std::move(story)};
+    Entry& entry = _worlds[worldId];
+    entry = Entry{std::move(layout), MakeLevelHubSettings(_art, theme), std::move(story)};
+    return entry.settings;
 }
 
 LevelHub* LevelHubFactory::Build(const WorldRecord& world, engine::Node& parent) const

@@ -21,7 +21,8 @@ public:
 
     // The layout's level cells run parallel to the world's levels; their level slots are filled
     // from the world record each hub is built for.
-    void AddWorld(std::int32_t worldId, LevelHubLayout layout, const ThemeData* theme, std::string story);
+    // Returns the world's look, to dress further (its scenery in the world's theme).
+    LevelHubSettings& AddWorld(std::int32_t worldId, LevelHubLayout layout, const ThemeData* theme, std::string story);
 
     // Nullptr for a world that was never added.
     LevelHub* Build(const WorldRecord& world, engine::Node& parent) const;

@@ -8,6 +8,7 @@ namespace tuko {
 struct ThemeData;
 namespace engine {
 class Material;
+class Mesh;
 class Node;
 }  // namespace engine
 
@@ -26,6 +27,9 @@ struct LevelHubSettings {
     std::shared_ptr<engine::Material> pathCompletedMaterial;
     std::shared_ptr<engine::Material> pathLockedMaterial;
     std::shared_ptr<engine::Material> pathUnlockedMaterial;
+    // The world's own scenery tiles; the hub art's plain ones when empty.
+    std::shared_ptr<engine::Mesh> sceneryMesh;
+    std::shared_ptr<engine::Material> sceneryMaterial;
 
     const ThemeData* Theme() const { return theme; }
 };
