@@ -1,6 +1,7 @@
 #include "app/HubScreens.h"
 
 #include "app/GameScene.h"
+#include "app/HintSolver.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
@@ -18,6 +19,11 @@
 #include "progression/hubs/CatalogueHubs.h"
 #include "progression/hubs/HubBuilder.h"
 #include "progression/hubs/LevelHub.h"
+#include "progression/hubs/LevelTile.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/core/FrameLoop.h"
+#include <cstdio>
+#include <random>
 #include "progression/hubs/WorldHub.h"
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
@@ -56,6 +62,7 @@ HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, con
 
 HubScreens::~HubScreens()
 {
+    _autoplay.Stop();
     _play.Stop();
     // What was built here reads the art and settings kept here: it goes first. The world holder
     // stands under the hubs once they are built.
@@ -158,6 +165,71 @@ engine::Sequence HubScreens::PlayFromHub(const LevelData& level)
     co_await engine::Until([&stopped] { return stopped; });
     _playing = false;
     _manager->Show(UIScreenId::LevelSelect);
+}
+
+void HubScreens::StartAutoplay() { _autoplay = _scene.Loop().GetSequencer().Start(Autoplay()); }
+
+void HubScreens::TapScreen(glm::vec2 point)
+{
+    auto& dispatcher = _scene.Service<engine::PointerDispatcher>();
+    dispatcher.Process({engine::PointerAction::Press, 0, point, {}});
+    dispatcher.Process({engine::PointerAction::Release, 0, point, {}});
+}
+
+engine::Sequence HubScreens::Autoplay()
+{
+    engine::FrameLoop& loop = _scene.Loop();
+    LevelSelectScreen& select = *_select.levelSelect;
+    auto settled = [this, &select] {
+        return select.State() == TransitionState::ShowFinish && !_manager->IsInteractionBlocked() && _manager->ActiveTransitionCount() == 0;
+    };
+    co_await engine::Until(settled);
+    const engine::Camera& camera = _game->Stage().Camera();
+    // The hub tutorial's sentences move on with a press anywhere.
+    while (select.tutorialPressListener && select.tutorialPressListener->ActiveSelf()) {
+        co_await engine::Seconds(0.5f);
+        co_await engine::Until(settled);
+        const glm::vec3 centre = camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
+        TapScreen({centre.x, centre.y});
+        co_await engine::Seconds(0.2f);
+    }
+    co_await engine::Until([this, settled] { return settled() && _raycaster->Enabled(); });
+    LevelHub* hub = _game->Levels().CurrentHub();
+    LevelTile* open = nullptr;
+    for (LevelTile* tile : hub ? hub->levelTiles : std::vector<LevelTile*>{}) {
+        open = !open && tile->GetTileState() == TileState::Unlocked ? tile : open;
+    }
+    if (!open) {
+        std::fprintf(stderr, "tuko: the hub has no open level to play\n");
+        loop.Quit();
+        co_return;
+    }
+    const std::int32_t levelId = open->LevelData()->Id();
+    std::printf("tuko: playing level %d from its hub\n", levelId);
+    std::fflush(stdout);
+    co_await engine::Seconds(0.5f);
+    const glm::vec3 top = camera.WorldToScreenPoint(open->GetNode().Position() + glm::vec3(0.0f, _art.tileHeight * kHubScale, 0.0f));
+    TapScreen({top.x, top.y});
+    co_await engine::Until([this] { return _playing && _game->Stage().Board().FullyShown(); });
+    std::minstd_rand random(20261224u);
+    co_await SolveByHints(_game->Stage(), loop, loop.GetClock().Time() + 900.0, random);
+    if (!_game->Stage().Controller().IsSolved()) {
+        std::fprintf(stderr, "tuko: level %d was not solved within the time allowed\n", levelId);
+        _autoplayExit = 3;
+        loop.Quit();
+        co_return;
+    }
+    co_await engine::Until([this, settled] { return !_playing && settled(); });
+    hub = _game->Levels().CurrentHub();
+    for (LevelTile* tile : hub ? hub->levelTiles : std::vector<LevelTile*>{}) {
+        if (tile->LevelData()->Id() == levelId) {
+            _autoplayExit = tile->GetTileState() == TileState::Completed ? 0 : 1;
+        }
+    }
+    if (_autoplayExit != 0) {
+        std::fprintf(stderr, "tuko: level %d is not shown completed on its hub\n", levelId);
+    }
+    loop.Quit();
 }
 
 }  // namespace tuko::app

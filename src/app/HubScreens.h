@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Sequencer.h"
 #include "progression/hubs/HubArt.h"
 #include "progression/hubs/LevelHubFactory.h"
@@ -48,6 +50,12 @@ public:
     // Back on the screen in front; false when back means leaving the game (the world hub, a board).
     bool GoBack();
 
+    // Plays the first open level of the hub on screen as a player would: moves the hub tutorial
+    // on, taps the tile, solves the board by hints and waits for the hub to return. Quits the
+    // loop at the end; the exit status says whether the tile came back completed.
+    void StartAutoplay();
+    int AutoplayExitCode() const { return _autoplayExit; }
+
     UIScreenManager& Screens() const { return *_manager; }
     const SelectScreens& Select() const { return _select; }
     WorldHub& Worlds() const { return *_worldHub; }
@@ -56,6 +64,8 @@ public:
 
 private:
     engine::Sequence PlayFromHub(const LevelData& level);
+    engine::Sequence Autoplay();
+    void TapScreen(glm::vec2 point);
 
     engine::Scene& _scene;
     const GameCatalogue& _catalogue;
@@ -74,6 +84,8 @@ private:
     engine::PhysicsRaycaster* _raycaster = nullptr;
     GameScene* _game = nullptr;
     engine::SequenceHandle _play;
+    engine::SequenceHandle _autoplay;
+    int _autoplayExit = 1;
     bool _playing = false;
 };
 

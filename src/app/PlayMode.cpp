@@ -159,8 +159,11 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
             return false;
         };
     }
+    if (options.autoplay) {
+        hubs.StartAutoplay();
+    }
     RunFrames(loop, display, run);
-    return exitCode;
+    return options.autoplay && options.screenshot.empty() ? hubs.AutoplayExitCode() : exitCode;
 }
 
 }  // namespace

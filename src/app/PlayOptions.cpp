@@ -149,12 +149,16 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--paths: a level to play needs at least one waterway (1..3)";
         return false;
     }
-    if (!out.open.empty() && (out.levelId || out.generated || out.all || out.autoplay)) {
+    if (!out.open.empty() && (out.levelId || out.generated || out.all)) {
         error = "--open starts on a select screen; it takes no level to play";
         return false;
     }
     if (out.worldId && out.open != "level-select") {
         error = "--world picks the hub of --open level-select";
+        return false;
+    }
+    if (out.autoplay && out.open == "world-select") {
+        error = "--autoplay starts from a level hub: --open level-select --world N";
         return false;
     }
     if (out.open == "level-select" && !out.worldId) {
@@ -180,6 +184,7 @@ std::string PlayUsageText()
            "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N\n"
            "                        --offsets A,B,C --theme ID]   start into a generated level (the level flags of tuko-cli)\n"
            "  --open world-select   start on the world hub; --open level-select --world N on world N's hub\n"
+           "                        (with --autoplay: play its first open level from the hub, exit 0 once it shows done)\n"
            "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
            "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"

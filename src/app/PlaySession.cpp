@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameScene.h"
+#include "app/HintSolver.h"
 #include "app/PlayOptions.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
@@ -71,24 +72,6 @@ Sequence PlaySession::Run()
     _loop.Quit();
 }
 
-Sequence PlaySession::AutoSolve(double deadline)
-{
-    while (!Controller().IsSolved() && _loop.GetClock().Time() < deadline) {
-        co_await Seconds(Pause(0.35f, 0.7f));
-        Board().ShowHint();
-        GameTile* first = Board().FirstHintedTile();
-        GameTile* second = Board().SecondHintedTile();
-        if (!first || !second) {
-            co_return;  // no hint on an unsolved board: reported as a failure
-        }
-        co_await Seconds(Pause(0.4f, 0.8f));
-        co_await Until([first] { return !first->IsTweening(); });
-        Board().ProcessPress(_stage->ScreenPointOf(*first));
-        co_await Seconds(Pause(0.25f, 0.5f));
-        co_await Until([first, second] { return !first->IsTweening() && !second->IsTweening(); });
-        Board().ProcessPress(_stage->ScreenPointOf(*second));
-        co_await Until([this] { return !Board().IsSwapping(); });
-    }
-}
+Sequence PlaySession::AutoSolve(double deadline) { return SolveByHints(*_stage, _loop, deadline, _random); }
 
 }  // namespace tuko::app

@@ -50,7 +50,6 @@ private:
     // Follows hints with unhurried, slightly uneven pauses, the way a person would.
     engine::Sequence AutoSolve(double deadline);
 
-    float Pause(float low, float high) { return std::uniform_real_distribution<float>(low, high)(_random); }
     GameController& Controller() const;
 
     const PlayOptions& _options;

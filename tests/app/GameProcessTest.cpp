@@ -328,6 +328,15 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
         EXPECT_GT(warm, 200) << screen.name << " shows no island";
     }
 
+    // Played from its hub, a level comes back completed and opens the next along the path.
+    for (const std::string expected : {"101", "102"}) {
+        Process game = Tuko({"--open", "level-select", "--world", "1", "--autoplay", "--headless", "--data-dir", data.string()});
+        ASSERT_EQ(game.Wait(), 0) << game.Err();
+        EXPECT_NE(game.Out().find("playing level " + expected + " from its hub"), std::string::npos) << game.Out();
+        std::string problem;
+        EXPECT_TRUE(CompletedIn(data / "prefs", problem).count(expected)) << problem;
+    }
+
     const struct {
         std::vector<std::string> args;
         const char* mentions;
@@ -337,6 +346,7 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
         {{"--world", "1"}, "--world"},
         {{"--open", "world-select", "--level", "101"}, "--open"},
         {{"--open", "level-select", "--world", "99"}, "no world 99"},
+        {{"--open", "world-select", "--autoplay"}, "--autoplay"},
     };
     for (const auto& c : refused) {
         std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data.string()};
