@@ -16,53 +16,12 @@
 #include "world/agents/WorldAgentController.h"
 #include "world/agents/WorldAgentGround.h"
 #include "world/agents/WorldAgentSettings.h"
+#include "tests/common/WorldAgentWorkload.h"
 
 namespace tuko {
 namespace {
 
-// Two rings of sea hexes around an island of radius 3 at the origin; cells one unit apart.
-class RingGround final : public WorldAgentGround {
-public:
-    RingGround()
-    {
-        for (int q = -6; q <= 6; ++q) {
-            for (int r = -6; r <= 6; ++r) {
-                const HexCoordinates c(q, r);
-                const int d = HexCoordinates::Distance(c, HexCoordinates(0, 0));
-                if (d == 4 || d == 5) {
-                    ring.push_back(c);
-                }
-                if (d == 5) {
-                    outer.push_back(c);
-                }
-            }
-        }
-        std::stable_sort(outer.begin(), outer.end(), [this](HexCoordinates a, HexCoordinates b) {
-            const glm::vec3 pa = CoordinatesToPosition(a), pb = CoordinatesToPosition(b);
-            return std::atan2(pa.z, pa.x) < std::atan2(pb.z, pb.x);
-        });
-    }
-
-    glm::vec3 CoordinatesToPosition(HexCoordinates c) const override
-    {
-        const Vector3 p = HexCoordinates::CoordinatesToPosition3D(c);
-        return {p.x, p.y, p.z};
-    }
-    glm::vec3 TileOffset() const override { return offset; }
-    void GetOuterEdgeCoordinates(std::vector<HexCoordinates>& cells) const override { cells = outer; }
-    void GetRingCoordinates(std::vector<HexCoordinates>& cells) const override { cells = ring; }
-    bool HasStaticObject(HexCoordinates c) const override { return objects.Contains(c); }
-
-    HexCoordinates CellAt(const glm::vec3& p) const
-    {
-        const glm::vec3 local = p - offset;
-        return HexCoordinates::Position3DToCoordinates({local.x, local.y, local.z});
-    }
-
-    std::vector<HexCoordinates> ring, outer;
-    HexMap<bool> objects;
-    glm::vec3 offset{0.0f};
-};
+using workloads::RingGround;
 
 class WorldAgentTest : public testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/scene/Node.h"
+#include "world/agents/WorldAgentController.h"
 #include "world/agents/WorldAgentSettings.h"
 #include "world/scenery/SceneryRandom.h"
 
@@ -56,6 +57,14 @@ void WorldAgent::OnCreate()
     }
     // Out of sight until the controller sends it off.
     SetEnabled(false);
+}
+
+void WorldAgent::OnDestroy()
+{
+    // A creature destroyed with its board must not be sent off again.
+    if (WorldAgentController* controller = WorldAgentController::Instance()) {
+        controller->DeregisterAgent(*this);
+    }
 }
 
 void WorldAgent::SetEnabled(bool value)

@@ -56,6 +56,7 @@ protected:
     void OnCloned(const engine::CloneMap& map) override;
     void OnCreate() override;
     void OnUpdate(float deltaTime) override;
+    void OnDestroy() override;
 
 private:
     const ISpline& Curve() const;

@@ -28,6 +28,10 @@ void WorldAgentController::OnCreate()
 void WorldAgentController::OnDestroy()
 {
     DisableAgents();
+    for (const Listening& l : _listening) {
+        l.agent->PathComplete.Unsubscribe(l.token);
+    }
+    _listening.clear();
     SceneSingleton::OnDestroy();
 }
 
@@ -48,14 +52,32 @@ void WorldAgentController::RegisterAgent(WorldAgent& agent)
         return;
     }
     std::vector<WorldAgent*>& list = *KindOf(type).agents;
-    if (std::find(list.begin(), list.end(), &agent) == list.end()) {
-        list.push_back(&agent);
+    if (std::find(list.begin(), list.end(), &agent) != list.end()) {
+        return;
     }
+    list.push_back(&agent);
+    // Subscribed for as long as it is registered and heeded only while it travels, so trips
+    // starting and ending add and drop no handlers.
+    const auto token = agent.PathComplete.Subscribe([this](WorldAgent& a) {
+        for (const Listening& l : _listening) {
+            if (l.agent == &a && l.active) {
+                OnAgentPathComplete(a);
+                return;
+            }
+        }
+    });
+    _listening.push_back({&agent, token, false});
 }
 
 void WorldAgentController::DeregisterAgent(WorldAgent& agent)
 {
-    StopListening(agent);
+    for (auto it = _listening.begin(); it != _listening.end(); ++it) {
+        if (it->agent == &agent) {
+            agent.PathComplete.Unsubscribe(it->token);
+            _listening.erase(it);
+            break;
+        }
+    }
     std::erase(_flyingAgents, &agent);
     std::erase(_waterAgents, &agent);
 }
@@ -63,6 +85,10 @@ void WorldAgentController::DeregisterAgent(WorldAgent& agent)
 void WorldAgentController::EnableAgents()
 {
     _isActive = true;
+    // The rings stay as they are while the board is up, so the trips read them once.
+    Ground().GetOuterEdgeCoordinates(_edge);
+    Ground().GetRingCoordinates(_ring);
+    _groundKnown = true;
     for (const WorldAgentType type : {WorldAgentType::Flying, WorldAgentType::Waterbound}) {
         const Kind kind = KindOf(type);
         const std::vector<WorldAgent*>& list = *kind.agents;
@@ -87,10 +113,10 @@ void WorldAgentController::DisableAgents()
     ++_session;
     _flyingAgentIndex = _waterAgentIndex = 0;
     _activeFlyingAgentCount = _activeWaterAgentCount = 0;
-    for (const Listening& l : _listening) {
-        l.agent->PathComplete.Unsubscribe(l.token);
+    for (Listening& l : _listening) {
+        l.active = false;
     }
-    _listening.clear();
+    _groundKnown = false;
 }
 
 void WorldAgentController::ScheduleStart(WorldAgentType type, std::int32_t slot, float delay)
@@ -129,21 +155,19 @@ void WorldAgentController::DisableAgent(WorldAgent& agent)
 
 void WorldAgentController::Listen(WorldAgent& agent)
 {
-    for (const Listening& l : _listening) {
+    for (Listening& l : _listening) {
         if (l.agent == &agent) {
+            l.active = true;
             return;
         }
     }
-    const auto token = agent.PathComplete.Subscribe([this](WorldAgent& a) { OnAgentPathComplete(a); });
-    _listening.push_back({&agent, token});
 }
 
 void WorldAgentController::StopListening(WorldAgent& agent)
 {
-    for (auto it = _listening.begin(); it != _listening.end(); ++it) {
-        if (it->agent == &agent) {
-            agent.PathComplete.Unsubscribe(it->token);
-            _listening.erase(it);
+    for (Listening& l : _listening) {
+        if (l.agent == &agent) {
+            l.active = false;
             return;
         }
     }
@@ -224,7 +248,10 @@ HexCoordinates WorldAgentController::OutwardDirection(HexCoordinates from) const
 void WorldAgentController::GetWaterPath()
 {
     const WorldAgentGround& g = Ground();
-    g.GetOuterEdgeCoordinates(_edge);
+    if (!_groundKnown) {
+        g.GetOuterEdgeCoordinates(_edge);
+        g.GetRingCoordinates(_ring);
+    }
     const auto n = static_cast<std::int32_t>(_edge.size());
     if (n == 0) {
         return;  // no ring to swim around: the trip ends at once
@@ -237,7 +264,6 @@ void WorldAgentController::GetWaterPath()
     HexCoordinates start = _edge[static_cast<std::size_t>(s)];
     HexCoordinates goal = _edge[static_cast<std::size_t>(goalIndex)];
 
-    g.GetRingCoordinates(_ring);
     _graph.Clear();
     for (const HexCoordinates& c : _ring) {
         _graph.Set(c, c);

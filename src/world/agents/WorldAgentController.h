@@ -64,6 +64,7 @@ private:
     struct Listening {
         WorldAgent* agent;
         engine::Event<WorldAgent&>::Token token;
+        bool active;  // travelling: its arrival counts
     };
 
     Kind KindOf(WorldAgentType type);
@@ -92,6 +93,7 @@ private:
     std::int32_t _flyingAgentIndex = 0;
     std::int32_t _waterAgentIndex = 0;
     std::int32_t _offset = 0;
+    bool _groundKnown = false;  // _edge and _ring hold the current board's rings
     std::uint32_t _session = 0;  // bumped on every stop, so starts scheduled before it lapse
     BoardGround _boardGround;
     RandomSource _random;
