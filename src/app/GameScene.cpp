@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "board/BoardStage.h"
+#include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
 #include "content/data/CatalogueData.h"
 #include "content/sounds/SynthesizedAudio.h"
@@ -21,6 +22,8 @@
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
 #include "services/LanguageManager.h"
+#include "world/agents/WorldAgentController.h"
+#include "world/agents/WorldAgentHost.h"
 
 namespace tuko::app {
 namespace {
@@ -90,6 +93,17 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
                    .AddWith<ThemeManager>([](ThemeManager&) {}, themeSettings, &sea, &volume, &transitionVolume);
     _stage->Camera().GetNode().Add<SkyFollowsSea>(_stage->Camera(), sea);
 
+    // Gulls, ducks and the like around the island, for boards whose rewards bring them.
+    _worldAgentController = &scene.CreateNode("World Agent Controller", &managers)
+                                 .AddWith<WorldAgentController>([](WorldAgentController& controller) {
+                                     controller.settings._maxSimultaneousFlyingAgents = 2;
+                                     controller.settings._maxSimultaneousWaterAgents = 2;
+                                     controller.settings._flyingAgentInterval = 5.0f;
+                                     controller.settings._waterAgentInterval = 4.0f;
+                                 });
+    _worldAgents = std::make_unique<WorldAgentHost>(*_worldAgentController);
+    _stage->Board().worldAgents = _worldAgents.get();
+
     _audioSettings = std::make_unique<AudioEventPlayerSettings>(content::SynthesizedAudioSettings());
     _audio = &scene.CreateNode("Audio Event Player", &managers).AddWith<AudioEventPlayer>([this](AudioEventPlayer& player) {
         player.settings = _audioSettings.get();
@@ -98,6 +112,8 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
 
 GameScene::~GameScene()
 {
+    // The board outlives this scene's helpers; it must not call into them after this.
+    _stage->Board().worldAgents = nullptr;
     // Settings written without a flush (the last world entered) reach the disk on a clean exit.
     GameConfig::Save();
     GameConfig::UseInMemory();

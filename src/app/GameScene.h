@@ -17,6 +17,8 @@ class LevelManager;
 class SystemManager;
 class ThemeLibrary;
 class ThemeManager;
+class WorldAgentController;
+class WorldAgentHost;
 struct GameCatalogue;
 struct LevelData;
 
@@ -66,11 +68,13 @@ private:
     std::unique_ptr<WorldCatalogue> _worlds;
     std::unique_ptr<AudioEventPlayerSettings> _audioSettings;
     std::unique_ptr<BoardStage> _stage;
+    std::unique_ptr<WorldAgentHost> _worldAgents;
     SystemManager* _system = nullptr;
     LanguageManager* _language = nullptr;
     LevelManager* _levels = nullptr;
     ThemeManager* _themes = nullptr;
     AudioEventPlayer* _audio = nullptr;
+    WorldAgentController* _worldAgentController = nullptr;
 };
 
 }  // namespace app

@@ -131,11 +131,14 @@ void BoardSurroundings::BuildExtras(const std::vector<const ThemeRewardData*>& r
         case ThemeRewardType::WorldAgents:
             for (engine::Node* agent : reward->Agents()) {
                 if (agent) {
-                    // A creature only makes sense moving along its routes around the island; it
-                    // stays switched off until something drives it.
                     engine::Node& copy = scene.Instantiate(*agent, outer);
-                    copy.SetActive(false);
                     _themeAgents.push_back(&copy);
+                    if (_board.worldAgents) {
+                        _board.worldAgents->RegisterAgent(copy);
+                    } else {
+                        // A creature only makes sense moving along its routes around the island.
+                        copy.SetActive(false);
+                    }
                 }
             }
             break;
@@ -255,6 +258,11 @@ void BoardSurroundings::Leave()
     for (engine::ParticleSystem* particles : _themeParticles) {
         particles->Stop();
     }
+    if (_board.worldAgents) {
+        for (engine::Node* agent : _themeAgents) {
+            _board.worldAgents->FadeOutAgent(*agent);
+        }
+    }
 }
 
 void BoardSurroundings::HideRings()
@@ -280,7 +288,13 @@ void BoardSurroundings::Clear()
         scene.Destroy(object->GetNode());
     }
     for (engine::Node* agent : _themeAgents) {
+        if (_board.worldAgents) {
+            _board.worldAgents->DeregisterAgent(*agent);
+        }
         scene.Destroy(*agent);
+    }
+    if (_board.worldAgents) {
+        _board.worldAgents->DisableAgents();
     }
     for (engine::Node* root : _themeParticleRoots) {
         scene.Destroy(*root);

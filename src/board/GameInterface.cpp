@@ -92,6 +92,9 @@ void GameInterface::OnLastTileStateChanged(TransitionState state)
     if (GameController* controller = GameController::Instance()) {
         controller->StartTimer();
     }
+    if (worldAgents) {
+        worldAgents->EnableAgents();
+    }
     Started.Raise();
 }
 

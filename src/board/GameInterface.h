@@ -21,6 +21,7 @@
 #include "board/GameInterfaceSettings.h"
 #include "board/GameTile.h"
 #include "board/ITileModelSource.h"
+#include "board/IWorldAgentHost.h"
 #include "board/SolvedWave.h"
 #include "board/StandingBoard.h"
 #include "engine/core/Event.h"
@@ -73,6 +74,8 @@ public:
     // The rewards when no level manager runs (tools, tests); with one, boards draw from the
     // allowed rewards of its current world and this is not read.
     const AllowedRewardsData* fallbackRewards = nullptr;
+    // Drives the creatures of WorldAgents rewards; without one they are left out of sight.
+    IWorldAgentHost* worldAgents = nullptr;
 
     // --- events ---
     engine::Event<> Started;
