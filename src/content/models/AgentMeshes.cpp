@@ -94,7 +94,7 @@ MeshParts Turtle()
 MeshParts Seal()
 {
     MeshParts s;
-    const glm::vec4 body = Rgb(0x7d8794), belly = Rgb(0xb9c0c8), dark = Rgb(0x2b2f36);
+    const glm::vec4 body = Rgb(0x5d6673), belly = Rgb(0xaab2bc), dark = Rgb(0x22262c);
     s.Add(MB::Icosphere(0.2f, 1, body, false), Place({0, 0.02f, 0}, {1.0f, 0.7f, 2.2f}));
     s.Add(MB::Icosphere(0.14f, 1, body, false), Place({0, 0.14f, 0.42f}));
     s.Add(MB::Icosphere(0.07f, 1, belly, false), Place({0, 0.1f, 0.54f}, {1.0f, 0.8f, 0.8f}));
