@@ -75,6 +75,7 @@ struct WorldAgentWorkload {
         scene.CreateNode("GameLoop").Add<GameLoop>();
         controller = &scene.CreateNode("WorldAgents").Add<WorldAgentController>();
         controller->ground = &ground;
+        controller->Random() = RandomSource(20261224);  // the same trips on every run
         controller->settings._maxSimultaneousFlyingAgents = 2;
         controller->settings._maxSimultaneousWaterAgents = 2;
         controller->settings._flyingAgentInterval = 0.3f;

@@ -16,6 +16,7 @@ class CatmullRomChain final : public ISpline {
 public:
     // Needs at least four points; with fewer the chain is empty and stays at the origin.
     void Rebuild(const std::vector<glm::vec3>& points, float alpha = 0.5f);
+    void Reserve(std::size_t points) { _segments.reserve(points); }
 
     glm::vec3 Evaluate(float t) const override;
     glm::vec3 EvaluateDerivative(float t) const override;

@@ -112,6 +112,12 @@ void WorldAgent::SetPath(const std::vector<glm::vec3>& points, bool preview)
     Place();
 }
 
+void WorldAgent::ReservePath(std::size_t points)
+{
+    _currentPath.reserve(points);
+    _route.Reserve(points);
+}
+
 void WorldAgent::Place()
 {
     const ISpline& curve = Curve();

@@ -39,6 +39,8 @@ public:
     // preview: the slowest speed and always the smooth route (select screens).
     void SetPath(const std::vector<glm::vec3>& points, bool preview);
     void UpdateAgent();
+    // Room for trips of up to `points` points, so starting one allocates nothing.
+    void ReservePath(std::size_t points);
     void FadeOut();
 
     // Start the curve over at its end instead of ending the trip (select screens).

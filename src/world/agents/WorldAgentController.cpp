@@ -89,6 +89,14 @@ void WorldAgentController::EnableAgents()
     Ground().GetOuterEdgeCoordinates(_edge);
     Ground().GetRingCoordinates(_ring);
     _groundKnown = true;
+    // No route is longer than the rings and the two legs of open sea, so no trip of this
+    // board needs more room than this.
+    const std::size_t longest = _ring.size() + 2 * SeaLeg + 2;
+    _path.reserve(longest);
+    _pathCoordinates.reserve(longest);
+    for (WorldAgent* agent : _waterAgents) {
+        agent->ReservePath(longest);
+    }
     for (const WorldAgentType type : {WorldAgentType::Flying, WorldAgentType::Waterbound}) {
         const Kind kind = KindOf(type);
         const std::vector<WorldAgent*>& list = *kind.agents;
