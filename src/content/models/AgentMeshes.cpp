@@ -117,7 +117,7 @@ bool WorldAgentMesh(const std::string& model, engine::Mesh& mesh)
     } else if (model == "crow") {
         parts = Flyer({Rgb(0x2e2c36), Rgb(0x3a3846), Rgb(0x23222a), Rgb(0x55535e), 1.0f, false, false});
     } else if (model == "bat") {
-        parts = Flyer({Rgb(0x4a3d57), Rgb(0x6b5a7d), Rgb(0x3c3148), Rgb(0x4a3d57), 0.9f, false, true});
+        parts = Flyer({Rgb(0x2a2233), Rgb(0x3b2f4a), Rgb(0x1f1a26), Rgb(0x2a2233), 0.9f, false, true});
     } else if (model == "duck") {
         parts = Duck();
     } else if (model == "turtle") {
