@@ -19,6 +19,7 @@
 namespace tuko {
 namespace {
 
+// Every change is written through at once: a phone may kill the game without warning.
 float StoredVolume(const char* key) { return std::clamp(GameConfig::GetFloat(key, 1.0f), 0.0f, 1.0f); }
 
 }  // namespace
@@ -138,6 +139,7 @@ void SettingsScreen::ShowToggleState()
 void SettingsScreen::OnEffectVolumeSliderValueChanged(float value)
 {
     GameConfig::SetFloat(EffectVolumeKey, value);
+    GameConfig::Save();
     if (AudioEventPlayer* audio = AudioEventPlayer::Instance()) {
         audio->SetEffectVolume(value);
     }
@@ -146,6 +148,7 @@ void SettingsScreen::OnEffectVolumeSliderValueChanged(float value)
 void SettingsScreen::OnMusicVolumeSliderValueChanged(float value)
 {
     GameConfig::SetFloat(MusicVolumeKey, value);
+    GameConfig::Save();
     if (AudioEventPlayer* audio = AudioEventPlayer::Instance()) {
         audio->SetMusicVolume(value);
     }
@@ -161,6 +164,7 @@ void SettingsScreen::OnLanguageButtonPressed()
 void SettingsScreen::OnBatterySaverToggleValueChanged(bool value)
 {
     GameConfig::SetBool(BatterySaverKey, value);
+    GameConfig::Save();
     ShowToggleState();
     if (SystemManager* system = SystemManager::Instance()) {
         system->SetBatterySaver(value, false);

@@ -1,4 +1,8 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
+
+#include "engine/prefs/PreferenceStore.h"
 
 #include "engine/canvas/Slider.h"
 #include "engine/render/RenderSettings.h"
@@ -52,6 +56,132 @@ TEST_F(PopupScreens, PauseBlursWhileUpAndBackClosesIt)
     EXPECT_EQ(pause->State(), TransitionState::HideFinish);
     EXPECT_FALSE(Blurred());
     EXPECT_EQ(manager->ActiveScreenId(), SID::Title) << "a popup never becomes the active screen";
+}
+
+
+TEST_F(PopupScreens, QuitOnlyOnYes)
+{
+    manager->Show(SID::Quit);
+    Seconds(1.0f);
+    ASSERT_EQ(quit->State(), TransitionState::ShowFinish);
+    EXPECT_TRUE(Blurred());
+
+    manager->TryGoBack();  // back never answers the question
+    Seconds(1.0f);
+    EXPECT_EQ(quit->State(), TransitionState::ShowFinish);
+
+    Press(*quit->_noButton);
+    EXPECT_TRUE(manager->IsInteractionBlocked());
+    Seconds(1.0f);
+    EXPECT_EQ(quit->State(), TransitionState::HideFinish);
+    EXPECT_FALSE(Blurred());
+    EXPECT_FALSE(manager->IsInteractionBlocked()) << "input returns after no";
+    EXPECT_FALSE(loop.QuitRequested());
+
+    manager->Show(SID::Quit);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(quit->_noButton->GetNode().LocalScale().x, 1.0f) << "the grown button is reset on the next show";
+    Press(*quit->_yesButton);
+    EXPECT_FALSE(loop.QuitRequested()) << "the chosen button grows first";
+    Seconds(0.5f);
+    EXPECT_TRUE(loop.QuitRequested());
+    EXPECT_TRUE(manager->IsInteractionBlocked());
+}
+
+TEST_F(PopupScreens, DialogClosesOnOkOnlyAndBusyBlocksUntilHidden)
+{
+    ShowNow(SID::Dialog);
+    manager->TryGoBack();
+    Seconds(0.5f);
+    EXPECT_EQ(dialog->State(), TransitionState::ShowFinish);
+    EXPECT_EQ(ScreenKit::Caption(*dialog->_okButton).Text(), "OK");
+    Press(*dialog->_okButton);
+    Seconds(1.0f);
+    EXPECT_EQ(dialog->State(), TransitionState::HideFinish);
+
+    ShowNow(SID::Busy);
+    EXPECT_TRUE(manager->IsInteractionBlocked());
+    Seconds(2.0f);  // one 60 degree step takes 2 s; the spinner keeps turning
+    EXPECT_EQ(busy->State(), TransitionState::ShowFinish);
+    manager->Hide(SID::Busy);
+    Seconds(1.0f);
+    EXPECT_FALSE(manager->IsInteractionBlocked());
+}
+
+// The settings screen on a preference file of its own: a scene is one run of the game.
+class SettingsRun {
+public:
+    explicit SettingsRun(const std::filesystem::path& file) : store(file)
+    {
+        GameConfig::Use(store);
+        scene.CreateNode("Language").Add<LanguageManager>([] { return std::string("English"); });
+        engine::Node& root = scene.CreateNode("Screens");
+        scene.CreateNode("Controls", &root).Add<PlainScreen>(SID::Controls);
+        scene.CreateNode("Title", &root).Add<PlainScreen>(SID::Title);
+        settings = &SettingsScreen::Create(kit, root);
+        manager = &root.Add<UIScreenManager>();
+        Frames(30);
+        manager->Transition(SID::Title, SID::Settings);
+        Frames(100);
+    }
+    ~SettingsRun() { GameConfig::UseInMemory(); }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            loop.Step(0.02f);
+        }
+    }
+
+    engine::PreferenceStore store;
+    engine::FrameLoop loop{1};
+    engine::Scene scene{loop};
+    ScreenKit kit{scene, nullptr};
+    SettingsScreen* settings = nullptr;
+    UIScreenManager* manager = nullptr;
+};
+
+TEST(SettingsScreenRuns, EveryChangeIsKeptForTheNextRunAndClearDataResets)
+{
+    const auto file = std::filesystem::path(::testing::TempDir()) / "tuko-settings-prefs";
+    std::filesystem::remove(file);
+    {
+        SettingsRun first(file);
+        ASSERT_EQ(first.settings->State(), TransitionState::ShowFinish);
+        EXPECT_FLOAT_EQ(first.settings->_musicVolumeSlider->Value(), 1.0f) << "full volume on a first start";
+        EXPECT_FALSE(first.settings->_batterySaverToggle->Value());
+        first.settings->_musicVolumeSlider->SetValue(0.25f);
+        first.settings->_effectVolumeSlider->SetValue(0.5f);
+        first.settings->_batterySaverToggle->Click({});
+        // No save: a change must not wait for the screen to close.
+    }
+    {
+        SettingsRun second(file);
+        EXPECT_FLOAT_EQ(second.settings->_musicVolumeSlider->Value(), 0.25f);
+        EXPECT_FLOAT_EQ(second.settings->_effectVolumeSlider->Value(), 0.5f);
+        EXPECT_TRUE(second.settings->_batterySaverToggle->Value());
+
+        second.settings->OnClearDataButtonPressed();
+        EXPECT_FLOAT_EQ(second.settings->_musicVolumeSlider->Value(), 1.0f);
+        EXPECT_FLOAT_EQ(second.settings->_effectVolumeSlider->Value(), 1.0f);
+        EXPECT_FALSE(second.settings->_batterySaverToggle->Value());
+        EXPECT_EQ(second.settings->State(), TransitionState::ShowFinish) << "the screen stays open";
+    }
+    std::filesystem::remove(file);
+}
+
+TEST(SettingsScreenRuns, AStoredVolumeAboveOneShowsAsOne)
+{
+    const auto file = std::filesystem::path(::testing::TempDir()) / "tuko-settings-loud";
+    std::filesystem::remove(file);
+    {
+        engine::PreferenceStore store(file);
+        store.SetFloat("EffectVolume", 1.5f);
+        store.Save();
+    }
+    SettingsRun run(file);
+    EXPECT_FLOAT_EQ(run.settings->_effectVolumeSlider->Value(), 1.0f);
+    EXPECT_FALSE(run.settings->_languageButton->State() < TransitionState::HideStart) << "one language: no language button";
+    std::filesystem::remove(file);
 }
 
 }  // namespace

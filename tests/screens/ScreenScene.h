@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "foundation/EventScheduler.h"
 #include "foundation/GameConfig.h"
+#include "foundation/GameLoop.h"
 #include "screens/ScreenKit.h"
 #include "services/LanguageManager.h"
 #include "ui/UIScreenManager.h"
@@ -34,6 +35,7 @@ protected:
     {
         GameConfig::UseInMemory();
         EventScheduler::Clear();
+        scene.CreateNode("GameLoop").Add<GameLoop>();
         scene.CreateNode("Language").Add<LanguageManager>([] { return std::string("English"); });
         root = &scene.CreateNode("Screens");
         for (UIScreenId id : {UIScreenId::Controls, UIScreenId::Game, UIScreenId::LevelSelect, UIScreenId::WorldSelect,
