@@ -1,0 +1,84 @@
+// The game's screens on their own, over the demo island: tuko-sandbox screens-pause and friends
+// open one screen as a player would find it, for trying layouts and taking screenshots.
+#include "content/sounds/SynthesizedAudio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "sandbox/DemoScene.h"
+#include "sandbox/Sandbox.h"
+#include "screens/BusyScreen.h"
+#include "screens/DialogScreen.h"
+#include "screens/PauseScreen.h"
+#include "screens/QuitScreen.h"
+#include "screens/ScreenKit.h"
+#include "screens/SettingsScreen.h"
+#include "screens/VictoryScreen.h"
+#include "foundation/GameLoop.h"
+#include "services/AudioEventPlayer.h"
+#include "services/AudioEventPlayerSettings.h"
+#include "services/LanguageManager.h"
+#include "ui/UIScreenManager.h"
+
+using namespace tuko;
+
+namespace {
+
+// Stands in for the screens the sandbox does not build.
+class BackdropScreen : public UIScreen {
+public:
+    explicit BackdropScreen(UIScreenId id) : _id(id) {}
+    UIScreenId Id() const override { return _id; }
+
+private:
+    UIScreenId _id;
+};
+
+struct ScreensAssets {
+    AudioEventPlayerSettings sounds;
+    std::unique_ptr<ScreenKit> kit;
+};
+
+void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open)
+{
+    engine::Scene& scene = ctx.scene;
+    const sandbox::DemoWorld world = sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, 55.0f, 0.0f);
+    sandbox::BuildDemoIsland(scene, 2);
+    scene.CreateNode("GameLoop").Add<GameLoop>();
+
+    auto& assets = scene.Service<ScreensAssets>();
+    assets.sounds = content::SynthesizedAudioSettings();
+    assets.kit = std::make_unique<ScreenKit>(scene, &ctx.platform);
+    engine::Node& services = scene.CreateNode("Services");
+    services.Add<LanguageManager>();
+    auto& audio = services.Add<AudioEventPlayer>();
+    audio.UseChannels(scene.Service<engine::AudioSystem>());
+    audio.settings = &assets.sounds;
+
+    engine::Node& root = scene.CreateNode("Screens");
+    for (UIScreenId id : {UIScreenId::Controls, UIScreenId::Title, UIScreenId::Game, UIScreenId::LevelSelect, UIScreenId::Tutorial}) {
+        scene.CreateNode(ToString(id), &root).Add<BackdropScreen>(id);
+    }
+    PauseScreen::Create(*assets.kit, root);
+    SettingsScreen::Create(*assets.kit, root);
+    QuitScreen::Create(*assets.kit, root);
+    DialogScreen::Create(*assets.kit, root);
+    BusyScreen::Create(*assets.kit, root);
+    VictoryScreen::Create(*assets.kit, root)._cameraHolder = world.cameraRig;
+    auto& manager = root.Add<UIScreenManager>();
+    manager.platform = &ctx.platform;
+    // Settings replaces the screen below; the popups go over it.
+    if (open == UIScreenId::Settings) {
+        manager.Transition(UIScreenId::Title, UIScreenId::Settings);
+    } else {
+        manager.Transition(UIScreenId::Title, UIScreenId::Game);
+        manager.Show(open);
+    }
+}
+
+}  // namespace
+
+TUKO_SANDBOX(screens_pause, "the pause popup over a level") { OpenScreen(ctx, UIScreenId::Pause); }
+TUKO_SANDBOX(screens_settings, "the settings screen") { OpenScreen(ctx, UIScreenId::Settings); }
+TUKO_SANDBOX(screens_victory, "the victory popup with its circling camera") { OpenScreen(ctx, UIScreenId::Victory); }
+TUKO_SANDBOX(screens_quit, "the quit question") { OpenScreen(ctx, UIScreenId::Quit); }
+TUKO_SANDBOX(screens_busy, "the busy spinner") { OpenScreen(ctx, UIScreenId::Busy); }
