@@ -12,6 +12,7 @@
 #include "screens/QuitScreen.h"
 #include "screens/ScreenKit.h"
 #include "screens/SettingsScreen.h"
+#include "screens/StoryScreen.h"
 #include "screens/VictoryScreen.h"
 #include "foundation/GameLoop.h"
 #include "services/AudioEventPlayer.h"
@@ -38,7 +39,7 @@ struct ScreensAssets {
     std::unique_ptr<ScreenKit> kit;
 };
 
-void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open)
+void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open, StorySlideGroup group = StorySlideGroup::Intro)
 {
     engine::Scene& scene = ctx.scene;
     const sandbox::DemoWorld world = sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, 55.0f, 0.0f);
@@ -64,11 +65,12 @@ void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open)
     DialogScreen::Create(*assets.kit, root);
     BusyScreen::Create(*assets.kit, root);
     VictoryScreen::Create(*assets.kit, root)._cameraHolder = world.cameraRig;
+    StoryScreen::Create(*assets.kit, root).SetActiveSlides(group);
     auto& manager = root.Add<UIScreenManager>();
     manager.platform = &ctx.platform;
     // Settings replaces the screen below; the popups go over it.
-    if (open == UIScreenId::Settings) {
-        manager.Transition(UIScreenId::Title, UIScreenId::Settings);
+    if (open == UIScreenId::Settings || open == UIScreenId::Story) {
+        manager.Transition(UIScreenId::Title, open);
     } else {
         manager.Transition(UIScreenId::Title, UIScreenId::Game);
         manager.Show(open);
@@ -82,3 +84,6 @@ TUKO_SANDBOX(screens_settings, "the settings screen") { OpenScreen(ctx, UIScreen
 TUKO_SANDBOX(screens_victory, "the victory popup with its circling camera") { OpenScreen(ctx, UIScreenId::Victory); }
 TUKO_SANDBOX(screens_quit, "the quit question") { OpenScreen(ctx, UIScreenId::Quit); }
 TUKO_SANDBOX(screens_busy, "the busy spinner") { OpenScreen(ctx, UIScreenId::Busy); }
+TUKO_SANDBOX(screens_story, "the intro story (tap for the next slide)") { OpenScreen(ctx, UIScreenId::Story); }
+TUKO_SANDBOX(screens_story_world, "the story after the third world") { OpenScreen(ctx, UIScreenId::Story, StorySlideGroup::EndOfWorld3); }
+TUKO_SANDBOX(screens_story_outro, "the story's ending") { OpenScreen(ctx, UIScreenId::Story, StorySlideGroup::Outro); }

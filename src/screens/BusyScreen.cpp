@@ -19,6 +19,7 @@ BusyScreen& BusyScreen::Create(ScreenKit& kit, engine::Node& root)
     screen.playAppearSound = false;
     // A full-screen shade that also swallows presses aimed at what lies below.
     kit.Rounded(kit.Stretch(node, "Shade"), kit.style.shade, 0.0f);
+    ScreenKit::SafeArea(node).SetAsLastSibling();  // over the shade
     engine::Node& holder = kit.Rect(ScreenKit::SafeArea(node), "Spinner", {0.5f, 0.5f}, {160, 160}, {0, 0});
     auto& grow = holder.Add<SpatialTransitionable>(&kit.style.pop);
     // Six dots on a ring, drawn twice: a soft shadow below, the spinner above.

@@ -107,6 +107,11 @@ ScreenStyle::ScreenStyle()
     slide.movementHideDuration = 0.3f;
     slide.movementShowEase = engine::AnimationCurve::EaseInOut();
     slide.movementHideEase = engine::AnimationCurve::EaseInOut();
+    story = pop;
+    story.rotationEnabled = true;
+    story.rotation = {0, 0, 8};
+    story.rotationShowDuration = pop.scaleShowDuration;
+    story.rotationShowEase = engine::AnimationCurve::EaseInOut();
     fade.duration = 0.25f;
     press = UIButtonSettings({0, -6, 0}, 0.9f, 0.22f, engine::AnimationCurve({{0, 0, 0, 0}, {0.4f, 1, 0, 0}, {1, 0, 0, 0}}));
     popup = PopupPanelSettings(1.3f, engine::AnimationCurve::EaseInOut(), 0.3f, 0.3f, 0.3f);

@@ -28,6 +28,7 @@ struct ScreenStyle {
 
     SpatialTransitionableSettings pop;    // buttons and prompts grow in with a little overshoot
     SpatialTransitionableSettings slide;  // panels rise from below
+    SpatialTransitionableSettings story;  // story panels pop in with a little twist
     FadeTransitionableSettings fade;
     UIButtonSettings press;
     PopupPanelSettings popup;

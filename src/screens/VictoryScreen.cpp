@@ -33,6 +33,7 @@ VictoryScreen& VictoryScreen::Create(ScreenKit& kit, engine::Node& root)
     touch.Add<UITouchListener>().Press.Subscribe([&screen](const engine::PointerData&) { screen.OnGameScreenPressed(); });
 
     engine::Node& safe = ScreenKit::SafeArea(node);
+    safe.SetAsLastSibling();  // over the backdrop and the touch area
     auto& panel = kit.Panel(safe, {460, 200}, {0, 250}, 0);
     screen._panel = &panel;
     screen._label = &kit.Label(panel.GetNode(), "Cheer", 44, {0, 0}, {420, 160}, 1);

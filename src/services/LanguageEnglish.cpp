@@ -70,6 +70,23 @@ void LanguageEnglish::AddTexts(const AddText& addText) const
     addText(Id::Tutorial20, "<color=#ffff00>Swap</color> those tiles to finish the level.");
     addText(Id::Tutorial21, "Well done, you have restored the island!");
     addText(Id::Tutorial22, "Ruvo's mess is all cleaned up!");
+
+    addText(Id::StoryIntro1, "Hello! I am Tuko. Water used to run all over my islands, from pond to pond.");
+    addText(Id::StoryIntro2, "Then my brother Ruvo came roaring by on his scooter and <color=#ffff00>scrambled every tile</color>!");
+    addText(Id::StoryIntro3, "The waterways are broken now. Will you help me put them back together?");
+    addText(Id::StoryEndOfWorld1A, "The meadows are green again and the water sings. Thank you!");
+    addText(Id::StoryEndOfWorld1B, "Ruvo is furious. He zoomed off to the Sandy Reef. After him!");
+    addText(Id::StoryEndOfWorld2A, "The reef has its streams back. The sand feels cool again.");
+    addText(Id::StoryEndOfWorld2B, "Ruvo kicked a sandcastle and rode off to the Amber Hollow.");
+    addText(Id::StoryEndOfWorld3A, "Leaves float down the rivers again. What a lovely mess!");
+    addText(Id::StoryEndOfWorld3B, "He is slower now, off to the Frost Fjord. I think he is getting tired.");
+    addText(Id::StoryEndOfWorld4A, "The fjord flows once more, ice floes and all.");
+    addText(Id::StoryEndOfWorld4B, "Only one island left: his own crag. Ruvo is waiting for us there.");
+    addText(Id::StoryEndOfWorld5A, "Even Ruvo's Crag is whole! The water runs from end to end.");
+    addText(Id::StoryEndOfWorld5B, "Ruvo sits alone on the last shore. He does not look angry any more.");
+    addText(Id::StoryOutro1, "All my islands are mended, thanks to you.");
+    addText(Id::StoryOutro2, "Ruvo told me he only wanted someone to play with. Silly brother.");
+    addText(Id::StoryOutro3, "Now we go fishing together every evening. <color=#ffff00>Thank you, friend!</color>");
 }
 
 }  // namespace tuko

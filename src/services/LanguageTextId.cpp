@@ -23,6 +23,7 @@ constexpr std::array kNames{
     TUKO_TEXT_ID(Tutorial12), TUKO_TEXT_ID(Tutorial13), TUKO_TEXT_ID(Tutorial14), TUKO_TEXT_ID(Tutorial15),
     TUKO_TEXT_ID(Tutorial16), TUKO_TEXT_ID(Tutorial17), TUKO_TEXT_ID(Tutorial18), TUKO_TEXT_ID(Tutorial19),
     TUKO_TEXT_ID(Tutorial20), TUKO_TEXT_ID(Tutorial21), TUKO_TEXT_ID(Tutorial22),
+    TUKO_TEXT_ID(StoryIntro1), TUKO_TEXT_ID(StoryIntro2), TUKO_TEXT_ID(StoryIntro3), TUKO_TEXT_ID(StoryEndOfWorld1A), TUKO_TEXT_ID(StoryEndOfWorld1B), TUKO_TEXT_ID(StoryEndOfWorld2A), TUKO_TEXT_ID(StoryEndOfWorld2B), TUKO_TEXT_ID(StoryEndOfWorld3A), TUKO_TEXT_ID(StoryEndOfWorld3B), TUKO_TEXT_ID(StoryEndOfWorld4A), TUKO_TEXT_ID(StoryEndOfWorld4B), TUKO_TEXT_ID(StoryEndOfWorld5A), TUKO_TEXT_ID(StoryEndOfWorld5B), TUKO_TEXT_ID(StoryOutro1), TUKO_TEXT_ID(StoryOutro2), TUKO_TEXT_ID(StoryOutro3),
 };
 #undef TUKO_TEXT_ID
 

@@ -6,7 +6,8 @@
 
 namespace tuko {
 
-// Interface words 0..17, victory cheers 1000..1005, tutorial lines 1100..1122.
+// Interface words 0..17, victory cheers 1000..1005, tutorial lines 1100..1122,
+// story slides from 1200, ten to a group.
 enum class LanguageTextId : std::int32_t {
     Yes = 0,
     No = 1,
@@ -55,6 +56,22 @@ enum class LanguageTextId : std::int32_t {
     Tutorial20 = 1120,
     Tutorial21 = 1121,
     Tutorial22 = 1122,
+    StoryIntro1 = 1200,
+    StoryIntro2 = 1201,
+    StoryIntro3 = 1202,
+    StoryEndOfWorld1A = 1210,
+    StoryEndOfWorld1B = 1211,
+    StoryEndOfWorld2A = 1220,
+    StoryEndOfWorld2B = 1221,
+    StoryEndOfWorld3A = 1230,
+    StoryEndOfWorld3B = 1231,
+    StoryEndOfWorld4A = 1240,
+    StoryEndOfWorld4B = 1241,
+    StoryEndOfWorld5A = 1250,
+    StoryEndOfWorld5B = 1251,
+    StoryOutro1 = 1260,
+    StoryOutro2 = 1261,
+    StoryOutro3 = 1262,
 };
 
 // Every id, ascending.
@@ -62,6 +79,6 @@ std::span<const LanguageTextId> AllLanguageTextIds();
 // The id's name as written above ("Tutorial17"); the number for a value outside the list.
 std::string ToString(LanguageTextId id);
 // One past the largest id: the length of a table indexed by id.
-inline constexpr std::size_t LanguageTextIdCount = 1123;
+inline constexpr std::size_t LanguageTextIdCount = 1263;
 
 }  // namespace tuko
