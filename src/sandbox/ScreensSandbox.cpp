@@ -13,6 +13,7 @@
 #include "screens/ScreenKit.h"
 #include "screens/SettingsScreen.h"
 #include "screens/StoryScreen.h"
+#include "screens/TitleScreen.h"
 #include "screens/VictoryScreen.h"
 #include "foundation/GameLoop.h"
 #include "services/AudioEventPlayer.h"
@@ -56,7 +57,8 @@ void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open, StorySlideGroup g
     audio.settings = &assets.sounds;
 
     engine::Node& root = scene.CreateNode("Screens");
-    for (UIScreenId id : {UIScreenId::Controls, UIScreenId::Title, UIScreenId::Game, UIScreenId::LevelSelect, UIScreenId::Tutorial}) {
+    TitleScreen::Create(*assets.kit, root);
+    for (UIScreenId id : {UIScreenId::Controls, UIScreenId::WorldSelect, UIScreenId::Game, UIScreenId::LevelSelect, UIScreenId::Tutorial}) {
         scene.CreateNode(ToString(id), &root).Add<BackdropScreen>(id);
     }
     PauseScreen::Create(*assets.kit, root);
@@ -69,7 +71,9 @@ void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open, StorySlideGroup g
     auto& manager = root.Add<UIScreenManager>();
     manager.platform = &ctx.platform;
     // Settings replaces the screen below; the popups go over it.
-    if (open == UIScreenId::Settings || open == UIScreenId::Story) {
+    if (open == UIScreenId::Title) {
+        manager.Show(UIScreenId::Title);
+    } else if (open == UIScreenId::Settings || open == UIScreenId::Story) {
         manager.Transition(UIScreenId::Title, open);
     } else {
         manager.Transition(UIScreenId::Title, UIScreenId::Game);
@@ -79,6 +83,7 @@ void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open, StorySlideGroup g
 
 }  // namespace
 
+TUKO_SANDBOX(screens_title, "the title: tap to play, back asks to quit") { OpenScreen(ctx, UIScreenId::Title); }
 TUKO_SANDBOX(screens_pause, "the pause popup over a level") { OpenScreen(ctx, UIScreenId::Pause); }
 TUKO_SANDBOX(screens_settings, "the settings screen") { OpenScreen(ctx, UIScreenId::Settings); }
 TUKO_SANDBOX(screens_victory, "the victory popup with its circling camera") { OpenScreen(ctx, UIScreenId::Victory); }

@@ -1,0 +1,142 @@
+#include "screens/TitleScreen.h"
+
+#include "content/models/StoryPictures.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/render/Texture.h"
+#include "foundation/GameConfig.h"
+#include "progression/LevelManager.h"
+#include "screens/ScreenKit.h"
+#include "screens/StoryScreen.h"
+#include "services/LanguageManager.h"
+#include "ui/SpatialTransitionable.h"
+#include "ui/TransitionableLabel.h"
+#include "ui/UIScreenManager.h"
+#include "ui/UITouchListener.h"
+
+namespace tuko {
+namespace {
+
+constexpr glm::ivec2 kVignetteSize{480, 340};
+
+// A painted vignette of the brothers, standing in for the characters' own scene.
+engine::Node& Vignette(ScreenKit& kit, engine::Node& parent, const std::string& name, const content::StoryPicture& picture)
+{
+    engine::Node& node = kit.Rect(parent, name, {0.5f, 0.5f}, glm::vec2(kVignetteSize), {0, 0});
+    auto& image = node.Add<engine::Image>();
+    image.type = engine::ImageType::Sprite;
+    image.sprite = content::PaintStoryPicture(picture, kVignetteSize.x, kVignetteSize.y);
+    image.raycastTarget = false;
+    return node;
+}
+
+}  // namespace
+
+TitleScreen& TitleScreen::Create(ScreenKit& kit, engine::Node& root)
+{
+    engine::Node& node = kit.ScreenNode(root, "Title", 5);
+    auto& screen = node.Add<TitleScreen>();
+    engine::Node& touch = kit.Stretch(node, "Touch");
+    kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
+    touch.Add<UITouchListener>().Press.Subscribe([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
+    engine::Node& safe = ScreenKit::SafeArea(node);
+    safe.SetAsLastSibling();
+
+    auto& logo = kit.Label(safe, "Logo", 112, {0, 330}, {500, 150}, 0);
+    logo.SetText("<b>TUKO</b>");
+    logo.Label()->color = {1.0f, 0.86f, 0.32f, 1.0f};
+    engine::Node& frame = kit.Rect(safe, "Scene", {0.5f, 0.5f}, glm::vec2(kVignetteSize) + glm::vec2(16.0f), {0, 40});
+    kit.Rounded(frame, {1.0f, 0.98f, 0.93f, 1.0f}, 22.0f).raycastTarget = false;
+    auto& pop = frame.Add<SpatialTransitionable>(&kit.style.pop);
+    pop.showOrder = pop.hideOrder = 1;
+    using P = content::StoryPicture;
+    screen.ruvoScooter = &Vignette(kit, frame, "RuvoScooter", {P::Island::Whole, P::Ruvo::Scooter, P::Tuko::Waving, 0, false, true, false});
+    screen.ruvoFishing = &Vignette(kit, frame, "RuvoFishing", {P::Island::Whole, P::Ruvo::Fishing, P::Tuko::Waving, 0, false, true, true});
+    screen.label = &kit.Label(safe, "TapToPlay", 40, {0, -330}, {460, 70}, 2);
+    screen.labelPulseScaleEase = engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 0.08f, 0, 0}, {1, 0, 0, 0}});
+    screen.transitionables = {&logo, &pop, screen.label};
+    return screen;
+}
+
+void TitleScreen::UpdateTexts()
+{
+    if (label && LanguageManager::Instance()) {
+        label->SetText(LanguageManager::Instance()->GetText(LanguageTextId::TapToPlay));
+    }
+}
+
+void TitleScreen::OnShowStarted()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    const bool fishing = levels && levels->HasCollectedFinalWorldItem();
+    if (ruvoScooter) {
+        ruvoScooter->SetActive(!fishing);
+    }
+    if (ruvoFishing) {
+        ruvoFishing->SetActive(fishing);
+    }
+    if (fishing) {
+        if (ruvoAnimator) {
+            ruvoAnimator->SetEnabled(true);
+        }
+    } else if (ruvoAnimation) {
+        ruvoAnimation->Play();
+    }
+    if (tukoAnimator) {
+        tukoAnimator->SetEnabled(true);
+    }
+    _labelTween.Kill(true);
+    if (label) {
+        engine::Node& node = label->GetNode();
+        node.SetLocalScale(glm::vec3(1.0f));
+        // The ease is a bump back to zero: a swell, a rest, again.
+        engine::TweenHandle swell = engine::ScaleLocal(node, 2.0f, labelPulseDuration);
+        if (!labelPulseScaleEase.Empty()) {
+            swell.SetEase(labelPulseScaleEase);
+        }
+        _labelTween = GetScene().Service<engine::Tweens>().NewSequence().Append(swell).AppendInterval(labelPulseInterval).SetLoops(-1);
+    }
+    UIScreen::OnShowStarted();
+}
+
+void TitleScreen::OnHideFinished()
+{
+    UIScreen::OnHideFinished();
+    if (ruvoAnimation) {
+        ruvoAnimation->Stop();
+    }
+    for (engine::Animator* animator : {tukoAnimator, ruvoAnimator}) {
+        if (animator) {
+            animator->SetEnabled(false);
+        }
+    }
+    _labelTween.Kill(true);
+}
+
+void TitleScreen::OnScreenPressed()
+{
+    UIScreenManager* manager = UIScreenManager::Instance();
+    if (!manager) {
+        return;
+    }
+    if (!GameConfig::GetBool("HasCompletedTutorial", false)) {
+        if (auto* story = dynamic_cast<StoryScreen*>(manager->GetScreen(UIScreenId::Story))) {
+            story->SetActiveSlides(StorySlideGroup::Intro);
+        }
+        manager->Transition(UIScreenId::Title, UIScreenId::Story);
+        return;
+    }
+    manager->Transition(UIScreenId::Title, UIScreenId::WorldSelect);
+}
+
+bool TitleScreen::TryGoBack()
+{
+    if (UIScreenManager* manager = UIScreenManager::Instance()) {
+        manager->Show(UIScreenId::Quit);
+    }
+    return false;
+}
+
+}  // namespace tuko
