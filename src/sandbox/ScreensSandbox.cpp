@@ -15,6 +15,7 @@
 #include "screens/StoryScreen.h"
 #include "screens/TitleScreen.h"
 #include "screens/VictoryScreen.h"
+#include "foundation/EventScheduler.h"
 #include "foundation/GameLoop.h"
 #include "services/AudioEventPlayer.h"
 #include "services/AudioEventPlayerSettings.h"
@@ -70,15 +71,16 @@ void OpenScreen(sandbox::SandboxContext& ctx, UIScreenId open, StorySlideGroup g
     StoryScreen::Create(*assets.kit, root).SetActiveSlides(group);
     auto& manager = root.Add<UIScreenManager>();
     manager.platform = &ctx.platform;
-    // Settings replaces the screen below; the popups go over it.
-    if (open == UIScreenId::Title) {
-        manager.Show(UIScreenId::Title);
-    } else if (open == UIScreenId::Settings || open == UIScreenId::Story) {
-        manager.Transition(UIScreenId::Title, open);
-    } else {
-        manager.Transition(UIScreenId::Title, UIScreenId::Game);
-        manager.Show(open);
-    }
+    // The manager shows the title at its start; from there go where asked, as a player would.
+    UIScreenManager* m = &manager;
+    EventScheduler::Schedule(0.1f, [m, open] {
+        if (open == UIScreenId::Settings || open == UIScreenId::Story) {
+            m->Transition(UIScreenId::Title, open);  // replaces the title
+        } else if (open != UIScreenId::Title) {
+            m->Transition(UIScreenId::Title, UIScreenId::Game);
+            m->Show(open);  // a popup over the game
+        }
+    });
 }
 
 }  // namespace
