@@ -7,6 +7,7 @@
 #include "engine/canvas/Slider.h"
 #include "engine/render/RenderSettings.h"
 #include "foundation/SystemManager.h"
+#include "puzzle/GameController.h"
 #include "screens/BusyScreen.h"
 #include "screens/DialogScreen.h"
 #include "screens/PauseScreen.h"
@@ -58,6 +59,44 @@ TEST_F(PopupScreens, PauseBlursWhileUpAndBackClosesIt)
     EXPECT_EQ(manager->ActiveScreenId(), SID::Title) << "a popup never becomes the active screen";
 }
 
+
+// The timer counts a stop per caller: the pause gives back only its own.
+TEST_F(PopupScreens, PauseStopsThePlayTimerAndGivesBackOnlyItsOwnStop)
+{
+    auto& controller = scene.CreateNode("Game").Add<GameController>();
+    controller.StartTimer();  // the board has appeared
+    ASSERT_TRUE(controller.IsTimerRunning());
+
+    struct Case {
+        const char* name;
+        bool otherStop;
+        bool runsAfter;
+    };
+    for (const Case c : {Case{"alone", false, true}, Case{"with another stop pending", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ShowNow(SID::Pause);
+        EXPECT_FALSE(controller.IsTimerRunning());
+        if (c.otherStop) {
+            controller.StopTimer();
+        }
+        Press(*pause->resumeButton);
+        Seconds(1.0f);
+        EXPECT_EQ(pause->State(), TransitionState::HideFinish);
+        EXPECT_EQ(controller.IsTimerRunning(), c.runsAfter);
+    }
+}
+
+TEST_F(PopupScreens, PauseQuitLeavesTheGameForLevelSelection)
+{
+    manager->Transition(SID::Title, SID::Game);
+    Seconds(0.5f);
+    ShowNow(SID::Pause);
+    Press(*pause->quitButton);
+    Seconds(1.5f);
+    EXPECT_EQ(pause->State(), TransitionState::HideFinish);
+    EXPECT_EQ(manager->GetScreen(SID::Game)->State(), TransitionState::HideFinish);
+    EXPECT_EQ(manager->ActiveScreenId(), SID::LevelSelect);
+}
 
 TEST_F(PopupScreens, QuitOnlyOnYes)
 {
