@@ -51,6 +51,18 @@ public:
         const int y1 = std::min(_h - 1, static_cast<int>(std::ceil(max.y)));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
+                // Corners and centre agreeing means the pixel is wholly in or out; only edge
+                // pixels pay for the full 4x4 samples.
+                const glm::vec2 corner(static_cast<float>(x), static_cast<float>(y));
+                const bool centre = inside(corner + 0.5f);
+                if (inside(corner) == centre && inside(corner + glm::vec2(1, 0)) == centre && inside(corner + glm::vec2(0, 1)) == centre
+                    && inside(corner + glm::vec2(1, 1)) == centre) {
+                    if (centre) {
+                        Colour& c = At(x, y);
+                        c = glm::mix(c, colour, alpha);
+                    }
+                    continue;
+                }
                 int hits = 0;
                 for (int sy = 0; sy < 4; ++sy) {
                     for (int sx = 0; sx < 4; ++sx) {
