@@ -72,6 +72,13 @@ void StoryScreen::UpdateTexts()
     if (!language) {
         return;
     }
+    // Slides already on screen take the new language's words too.
+    for (std::int32_t i = 0; i < _currentSlideIndex; ++i) {
+        const auto k = static_cast<std::size_t>(i + _slideOffset);
+        if (k < slideHolders.size() && slideHolders[k]->label) {
+            slideHolders[k]->label->SetText(TextOf(static_cast<std::size_t>(i)));
+        }
+    }
     for (StorySlide* holder : slideHolders) {
         if (holder->nextLabelGroup) {
             if (auto* text = holder->nextLabelGroup->GetNode().Find("Text")) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -145,6 +146,22 @@ TEST_F(PopupScreens, DialogClosesOnOkOnlyAndBusyBlocksUntilHidden)
     manager->Hide(SID::Busy);
     Seconds(1.0f);
     EXPECT_FALSE(manager->IsInteractionBlocked());
+}
+
+TEST_F(PopupScreens, TheSpinnerTurnsInSixtyDegreeStepsThatLandOnTheSamePicture)
+{
+    ShowNow(SID::Busy);  // whole steps of 2 s have passed since the show
+    const auto turn = [this] { return glm::degrees(glm::eulerAngles(busy->_spinner->LocalRotation()).z); };
+    Seconds(1.0f);
+    EXPECT_NEAR(turn(), -30.0f, 2.0f) << "half a step, clockwise";
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(busy->_spinnerShadow->LocalRotation()).z), -30.0f, 2.0f) << "the shadow turns along";
+    Seconds(0.98f);
+    EXPECT_NEAR(turn(), -60.0f, 2.5f);
+    manager->Hide(SID::Busy);
+    Seconds(1.0f);
+    const float stopped = turn();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(turn(), stopped) << "hidden, it stops";
 }
 
 // The settings screen on a preference file of its own: a scene is one run of the game.
