@@ -199,7 +199,7 @@ void StoryScreen::Listen(StorySlide& holder)
         }
     }
     const auto token = holder.SubscribeStateChanged([this](Transitionable& t, TransitionState s) { OnSlideHolderStateChanged(t, s); });
-    _listening.emplace_back(&holder, static_cast<std::int32_t>(token));
+    _listening.emplace_back(&holder, token);
 }
 
 void StoryScreen::OnSlideHolderStateChanged(Transitionable& holder, TransitionState state)
@@ -209,7 +209,7 @@ void StoryScreen::OnSlideHolderStateChanged(Transitionable& holder, TransitionSt
     }
     const auto it = std::find_if(_listening.begin(), _listening.end(), [&holder](const auto& entry) { return entry.first == &holder; });
     if (it != _listening.end()) {
-        holder.UnsubscribeStateChanged(static_cast<StateChangedToken>(it->second));
+        holder.UnsubscribeStateChanged(it->second);
         _listening.erase(it);
     }
     if (state == TransitionState::ShowFinish) {

@@ -3,9 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/prefs/PreferenceStore.h"
-
 #include "engine/canvas/Slider.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderSettings.h"
 #include "foundation/SystemManager.h"
 #include "puzzle/GameController.h"
