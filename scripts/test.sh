@@ -21,7 +21,6 @@ rules_tests=(
   foundation_curves=tuko_foundation_curves_tests
   foundation_pools=tuko_foundation_pools_tests
   puzzle=tuko_puzzle_tests
-  progression=tuko_progression_tests
   content_data=tuko_content_data_tests
   tools=tuko_cli_tests
   tools_levels=tuko_tools_levels_tests

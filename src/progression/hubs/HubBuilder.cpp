@@ -138,7 +138,9 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
 
     std::vector<LevelTile*> levelTiles;
     for (std::size_t i = 0; i < layout.levels.size(); ++i) {
-        const auto& [level, cell] = layout.levels[i];
+        // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+        const auto* const level = layout.levels[i].first;
+        const auto cell = layout.levels[i].second;
         engine::Collider* collider = nullptr;
         Node& node = TileNode(root, ("Level " + std::to_string(level ? level->Id() : 0)).c_str(), HubCellPosition(cell, art), art,
                               art.tileMesh, art.tileMaterial, collider);
@@ -251,7 +253,9 @@ WorldHub& BuildWorldHub(Node& parent, const WorldHubLayout& layout, const HubArt
     std::vector<Transitionable*> children;
     std::vector<WorldTile*> tiles;
     const float top = art.tileHeight;
-    for (const auto& [world, cell] : layout.worlds) {
+    for (const auto& entry : layout.worlds) {
+        const auto* const world = entry.first;
+        const auto cell = entry.second;
         engine::Collider* collider = nullptr;
         Node& node = TileNode(root, ("World " + std::to_string(world ? world->Id : 0)).c_str(), HubCellPosition(cell, art), art,
                               art.tileMesh, art.tileMaterial, collider);
