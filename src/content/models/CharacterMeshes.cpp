@@ -1,0 +1,165 @@
+#include "content/models/CharacterMeshes.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/models/MeshParts.h"
+#include "engine/render/MeshBuilder.h"
+
+namespace tuko::models {
+
+namespace {
+
+namespace MB = engine::MeshBuilder;
+
+glm::vec4 Hex(unsigned hex) { return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f}; }
+
+glm::mat4 Tilt(glm::vec3 p, float rollDegrees, glm::vec3 scale = glm::vec3(1.0f))
+{
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
+    m = glm::rotate(m, glm::radians(rollDegrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    return glm::scale(m, scale);
+}
+
+struct Palette {
+    glm::vec4 skin, belly, limb, eye, pupil, accent;
+};
+
+// Eyes on the front (+z) of a head of radius r; brows lowered into a scowl when angry.
+void Face(MeshParts& head, float r, const Palette& p, bool angry)
+{
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 eye(side * r * 0.38f, r * 0.15f, r * 0.86f);
+        head.Add(MB::Icosphere(r * 0.22f, 1, p.eye), At(eye));
+        head.Add(MB::Icosphere(r * 0.11f, 1, p.pupil), At(eye + glm::vec3(0.0f, 0.0f, r * 0.16f)));
+        const float roll = angry ? side * -25.0f : side * 8.0f;
+        head.Add(MB::Box({r * 0.36f, r * 0.08f, r * 0.08f}, p.pupil), Tilt(eye + glm::vec3(0.0f, r * 0.3f, r * 0.1f), roll));
+    }
+    // Mouth: a smile's corners turn up, a scowl's turn down.
+    const float corner = angry ? -1.0f : 1.0f;
+    head.Add(MB::Box({r * 0.4f, r * 0.07f, r * 0.06f}, p.pupil), At({0.0f, -r * 0.35f, r * 0.9f}));
+    for (const float side : {-1.0f, 1.0f}) {
+        head.Add(MB::Box({r * 0.14f, r * 0.07f, r * 0.06f}, p.pupil),
+                 Tilt({side * r * 0.25f, -r * 0.35f + corner * r * 0.04f, r * 0.88f}, side * corner * 35.0f));
+    }
+}
+
+CharacterBodyMeshes Build(const Palette& p, bool angry)
+{
+    CharacterBodyMeshes m;
+    const float width = angry ? 1.15f : 1.0f;  // Ruvo is the broader brother
+    const float bodyHeight = angry ? 0.95f : 1.0f;
+
+    MeshParts body;
+    body.Add(MB::Lathe({{0.0f, 0.0f}, {0.42f * width, 0.05f}, {0.5f * width, 0.45f}, {0.42f * width, 0.85f}, {0.2f, bodyHeight}, {0.0f, bodyHeight}}, 18, p.skin));
+    body.Add(MB::Icosphere(0.3f, 2, p.belly), At({0.0f, 0.42f, 0.26f * width}, 0.0f, {1.0f, 1.1f, 0.45f}));
+    for (const float side : {-1.0f, 1.0f}) {
+        body.Add(MB::Lathe({{0.0f, 0.0f}, {0.13f, 0.0f}, {0.11f, 0.3f}, {0.0f, 0.3f}}, 10, p.limb), At({side * 0.22f * width, -0.28f, 0.0f}));
+        body.Add(MB::Icosphere(0.15f, 1, p.limb), At({side * 0.22f * width, -0.28f, 0.08f}, 0.0f, {1.0f, 0.5f, 1.4f}));
+    }
+    m.body = body.Build();
+
+    const float r = angry ? 0.5f : 0.55f;
+    MeshParts head;
+    head.Add(MB::Icosphere(r, 2, p.skin), At({0.0f, r * 0.9f, 0.0f}));
+    MeshParts face;
+    Face(face, r, p, angry);
+    head.Add(face.Build(), At({0.0f, r * 0.9f, 0.0f}));
+    if (angry) {
+        for (const float side : {-1.0f, 1.0f}) {
+            head.Add(MB::Lathe({{0.0f, 0.0f}, {0.1f, 0.0f}, {0.05f, 0.22f}, {0.0f, 0.3f}}, 8, p.accent), Tilt({side * r * 0.55f, r * 1.65f, 0.0f}, side * -30.0f));
+        }
+    } else {
+        head.Add(MB::Lathe({{0.0f, 0.0f}, {0.03f, 0.0f}, {0.02f, 0.15f}, {0.0f, 0.15f}}, 6, p.limb), At({0.0f, r * 1.85f, 0.0f}));
+        head.Add(MB::Icosphere(0.12f, 1, p.accent, true), Tilt({0.1f, r * 1.85f + 0.15f, 0.0f}, -40.0f, {1.6f, 0.35f, 0.8f}));
+    }
+    m.head = head.Build();
+    m.headAt = {0.0f, bodyHeight - 0.05f, angry ? 0.12f : 0.0f};  // Ruvo hunches forward
+
+    for (const float side : {-1.0f, 1.0f}) {
+        MeshParts arm;
+        arm.Add(MB::Lathe({{0.0f, -0.5f}, {0.08f, -0.45f}, {0.09f, -0.02f}, {0.0f, 0.0f}}, 10, p.skin));
+        (side < 0.0f ? m.armL : m.armR) = arm.Build();
+    }
+    m.armLAt = {-0.45f * width, bodyHeight * 0.78f, 0.0f};
+    m.armRAt = {0.45f * width, bodyHeight * 0.78f, 0.0f};
+    m.hand = MB::Icosphere(angry ? 0.14f : 0.12f, 1, p.limb);
+    m.handAt = {0.0f, -0.55f, 0.0f};
+    return m;
+}
+
+}  // namespace
+
+CharacterBodyMeshes TukoBody()
+{
+    return Build({Hex(0x3fb8a8), Hex(0xd9f2e6), Hex(0x2c8a7e), Hex(0xffffff), Hex(0x1d2333), Hex(0x7ccf48)}, false);
+}
+
+CharacterBodyMeshes RuvoBody()
+{
+    return Build({Hex(0xb84a3a), Hex(0xf0c9a8), Hex(0x7a2a22), Hex(0xfff4c0), Hex(0x1d1414), Hex(0x3a2a28)}, true);
+}
+
+std::vector<PropMesh> PropMeshes()
+{
+    std::vector<PropMesh> props;
+    {
+        MeshParts crate;
+        crate.Add(MB::Box({0.36f, 0.36f, 0.36f}, Hex(0xb07a44)));
+        for (const float y : {-0.15f, 0.15f}) {
+            crate.Add(MB::Box({0.38f, 0.05f, 0.38f}, Hex(0x7e5228)), At({0.0f, y, 0.0f}));
+        }
+        props.push_back({"Crate", crate.Build(), glm::vec3(0.19f)});
+    }
+    {
+        MeshParts barrel;
+        barrel.Add(MB::Lathe({{0.0f, -0.22f}, {0.14f, -0.22f}, {0.18f, 0.0f}, {0.14f, 0.22f}, {0.0f, 0.22f}}, 14, Hex(0x9a6433)));
+        for (const float y : {-0.13f, 0.13f}) {
+            barrel.Add(MB::Prism(14, 0.175f, 0.03f, 0.0f, Hex(0x55585e)), At({0.0f, y, 0.0f}));
+        }
+        props.push_back({"Barrel", barrel.Build(), glm::vec3(0.18f, 0.22f, 0.18f)});
+    }
+    {
+        MeshParts pot;
+        pot.Add(MB::Lathe({{0.0f, -0.15f}, {0.1f, -0.15f}, {0.16f, 0.1f}, {0.17f, 0.15f}, {0.0f, 0.15f}}, 12, Hex(0xc8643c)));
+        pot.Add(MB::Icosphere(0.13f, 1, Hex(0x5caa3c), true), At({0.0f, 0.2f, 0.0f}));
+        props.push_back({"Flowerpot", pot.Build(), glm::vec3(0.17f, 0.2f, 0.17f)});
+    }
+    {
+        MeshParts anvil;
+        anvil.Add(MB::Box({0.4f, 0.1f, 0.18f}, Hex(0x4a4e58)), At({0.0f, 0.08f, 0.0f}));
+        anvil.Add(MB::Box({0.16f, 0.12f, 0.12f}, Hex(0x3a3e46)), At({0.0f, -0.03f, 0.0f}));
+        anvil.Add(MB::Box({0.3f, 0.06f, 0.2f}, Hex(0x3a3e46)), At({0.0f, -0.1f, 0.0f}));
+        props.push_back({"Anvil", anvil.Build(), glm::vec3(0.2f, 0.13f, 0.1f)});
+    }
+    {
+        MeshParts boot;
+        boot.Add(MB::Box({0.14f, 0.3f, 0.16f}, Hex(0x6a4028)), At({0.0f, 0.02f, -0.04f}));
+        boot.Add(MB::Box({0.15f, 0.1f, 0.3f}, Hex(0x5a3420)), At({0.0f, -0.1f, 0.04f}));
+        props.push_back({"Boot", boot.Build(), glm::vec3(0.08f, 0.17f, 0.17f)});
+    }
+    const glm::vec4 stone = Hex(0xb8b2a6);
+    {
+        // Ruvo admires himself: his head in stone on a plinth.
+        MeshParts bust;
+        bust.Add(MB::Prism(6, 0.16f, 0.12f, 0.01f, Hex(0x8c867c)), At({0.0f, -0.2f, 0.0f}));
+        bust.Add(MB::Icosphere(0.17f, 2, stone), At({0.0f, 0.02f, 0.0f}, 0.0f, {1.2f, 0.7f, 1.0f}));
+        bust.Add(MB::Icosphere(0.15f, 2, stone), At({0.0f, 0.2f, 0.0f}));
+        for (const float side : {-1.0f, 1.0f}) {
+            bust.Add(MB::Lathe({{0.0f, 0.0f}, {0.04f, 0.0f}, {0.0f, 0.1f}}, 6, stone), Tilt({side * 0.08f, 0.32f, 0.0f}, side * -30.0f));
+        }
+        props.push_back({"Ruvo_Bust", bust.Build(), glm::vec3(0.18f, 0.26f, 0.16f)});
+    }
+    {
+        MeshParts statue;
+        statue.Add(MB::Box({0.26f, 0.08f, 0.26f}, Hex(0x8c867c)), At({0.0f, -0.28f, 0.0f}));
+        statue.Add(MB::Lathe({{0.0f, 0.0f}, {0.12f, 0.0f}, {0.13f, 0.2f}, {0.06f, 0.3f}, {0.0f, 0.3f}}, 10, stone), At({0.0f, -0.24f, 0.0f}));
+        statue.Add(MB::Icosphere(0.1f, 1, stone), At({0.0f, 0.14f, 0.0f}));
+        statue.Add(MB::Box({0.04f, 0.2f, 0.04f}, stone), Tilt({0.12f, 0.08f, 0.0f}, -150.0f));  // a fist raised in triumph
+        props.push_back({"Ruvo_Statue", statue.Build(), glm::vec3(0.14f, 0.32f, 0.14f)});
+    }
+    return props;
+}
+
+}  // namespace tuko::models

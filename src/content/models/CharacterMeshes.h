@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Mesh.h"
+
+namespace tuko::models {
+
+// One character's body parts, each modelled about the joint it turns on, so the rig's bones
+// (content/characters/CharacterAnimations) can drive them. Sizes are in window units: a
+// character stands about 2 units tall.
+struct CharacterBodyMeshes {
+    engine::Mesh body;  // hips to shoulders, standing on y = 0
+    engine::Mesh head;  // from the neck up
+    engine::Mesh armL;  // hanging down from the shoulder
+    engine::Mesh armR;
+    engine::Mesh hand;  // the fist at the end of the right arm
+    // Where the bones sit on their parents.
+    glm::vec3 headAt{0.0f};
+    glm::vec3 armLAt{0.0f};
+    glm::vec3 armRAt{0.0f};
+    glm::vec3 handAt{0.0f};
+};
+
+// Tuko: round, teal and cheerful, with a leaf on his head. Ruvo: the same family build, but
+// red-brown, broader and hunched, with horns and a scowl.
+CharacterBodyMeshes TukoBody();
+CharacterBodyMeshes RuvoBody();
+
+// Something Ruvo throws. Half extents give its box for the physics.
+struct PropMesh {
+    std::string name;
+    engine::Mesh mesh;
+    glm::vec3 halfExtents{0.2f};
+};
+
+// Every prop of the game: the common ones first, then Ruvo's own bust and statue (theme "F"
+// throws only those).
+std::vector<PropMesh> PropMeshes();
+
+}  // namespace tuko::models

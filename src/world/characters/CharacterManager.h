@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Event.h"
+#include "engine/core/Sequencer.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/ComponentPool.h"
+#include "foundation/RandomSource.h"
+#include "foundation/SceneSingleton.h"
+#include "foundation/WeightedPool.h"
+#include "ui/TransitionState.h"
+#include "world/characters/Character.h"
+#include "world/characters/CharacterManagerSettings.h"
+#include "world/characters/EvilProp.h"
+
+namespace tuko {
+
+class GameTile;
+class Transitionable;
+
+namespace engine {
+class Camera;
+class ParticleSystem;
+class RectTransform;
+}  // namespace engine
+
+// One prop Ruvo may throw, with its odds.
+struct EvilPropEntry {
+    EvilProp* prop = nullptr;  // the template, named after the prop ("Ruvo_Bust")
+    float weight = 1.0f;
+};
+
+// Tuko and Ruvo during play. Ruvo smashes a board tile at the start of a new game (which
+// scrambles the board once more) and then, from his window, makes mischief on a timer: he
+// mocks, throws a prop at the board, toggles the island's clutter or makes props rain. Tuko
+// reacts from his window to picks, refusals and swaps, and nudges an idle player with a hint.
+//
+// The mischief timer only runs while Ruvo idles in his window: his window's animator switches
+// it on in its "Idle" state, and every sequence and a tap on Ruvo switch it off.
+class CharacterManager : public SceneSingleton<CharacterManager> {
+public:
+    enum class MischiefKind : std::uint8_t { Mock = 0, TossProp = 1, ToggleClutter = 3, PropRain = 4 };
+
+    // --- scene references, set before creation ---
+    std::vector<Character*> characters;
+    engine::RectTransform* goodWindowHolder = nullptr;
+    engine::RectTransform* evilWindowHolder = nullptr;
+    engine::Node* world = nullptr;           // the island; shaken, and where thrown props fly
+    engine::Node* evilPropHolder = nullptr;  // Ruvo's hand in his window
+    engine::Node* propSpawnTarget = nullptr; // the board centre marker
+    engine::ParticleSystem* shockwave = nullptr;
+    engine::Camera* characterCamera = nullptr;
+    engine::Camera* worldCamera = nullptr;
+    std::vector<EvilPropEntry> props;
+    const CharacterManagerSettings* settings = nullptr;
+    // The game screen's eye button, pressed by Ruvo (true): toggles the island's clutter.
+    std::function<void(bool byRuvo)> eyeButtonPressed;
+    // Unseeded play: a new run draws its own mischief. Tests fix it.
+    std::int32_t randomSeed = -1;
+
+    engine::Event<> IntroSequenceFinished;
+
+    // --- sequences, called by the game screen ---
+    void PlayIntroSequence();
+    void RushIntroSequence();
+    void PlayContinueSequence();
+    void PlayOutroSequence();
+    void HideCharacters();
+    void ShowGoodWindow(bool large);
+    void ShowEvilWindow();
+
+    // --- input ---
+    void OnGoodWindowTapped();
+    void OnEvilWindowTapped();
+    void OnGameTilePressed(GameTile* tile, bool selectable);
+    void OnGameTileSelected(GameTile* tile);
+    void OnGameTileDeselected(GameTile* tile);
+    void OnGameTilesSwapping(GameTile* first, GameTile* second);
+
+    // Tuko as the player sees him now: the tutorial's window while it is up.
+    Character* GoodWindow() const;
+    Character* EvilWindow() const { return _evilWindow; }
+    Character* EvilGame() const { return _evilGame; }
+
+    // --- state, for the screens and tests ---
+    float MischiefTimer() const { return _mischiefTimer; }
+    bool MischiefTimerEnabled() const { return _enableMischiefTimer; }
+    bool Smashed() const { return _smashed; }
+    bool IsRushingSequence() const { return _isRushingSequence; }
+    GameTile* EvilTile() const { return _evilTile; }
+    EvilProp* HeldProp() const { return _evilHeldProp; }
+    const std::vector<EvilProp*>& ActiveProps() const { return _activeProps; }
+    ComponentPool<EvilProp>* PropPool(const std::string& key) const;
+    bool IsShaking() const { return _shake.Running(); }
+    // Where a thrown prop goes: the centre tile now and then, else a neighbour of it.
+    glm::vec3 PickReleaseTarget();
+
+    void SetEvilMischief();
+    void SpawnProp();
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate(float deltaTime) override;
+    void OnPhysicsStep(float fixedDeltaTime) override;
+    void OnDestroy() override;
+
+private:
+    void OnCharacterAnimationEvent(Character& character, std::string_view name);
+    void OnCharacterAnimatorStateChanged(Character& character, std::int32_t last, std::int32_t current);
+    void OnEvilTileStateChanged(TransitionState state);
+    void Smash();
+    void GrabProp();
+    void ReleaseProp();
+    void ReturnHeldProp();
+    void ReturnProp(EvilProp& prop);
+    EvilProp* TakeProp(const std::string& key);
+    void LaunchPropsFromTile(GameTile* tile);
+    void StartWorldShake();
+    void StopWorldShake();
+    engine::Sequence WorldShake();
+    void ScaleGoodWindowBack();
+    void KillWiggle();
+    void SubscribeBoard();
+    void UnsubscribeBoard();
+    std::string_view ActiveThemeId() const;
+    float Uniform(float low, float high);
+    double Now() const;
+    const CharacterManagerSettings& Settings() const;
+
+    Character* _evilGame = nullptr;
+    Character* _evilWindow = nullptr;
+    Character* _goodWindow = nullptr;
+    Character* _tutorialGoodWindow = nullptr;
+
+    RandomSource _random{0};
+    WeightedPool<MischiefKind> _weightedMischiefPool;
+    WeightedPool<std::string> _weightedPropPool;
+    std::unordered_map<std::string, std::unique_ptr<ComponentPool<EvilProp>>> _propPools;
+    std::vector<EvilProp*> _activeProps;
+    EvilProp* _evilHeldProp = nullptr;
+
+    float _mischiefTimer = 0.0f;
+    bool _enableMischiefTimer = false;
+    double _lastInputTime = 0.0;
+    int _tapCount = 0;
+    bool _smashed = false;
+    bool _isRushingSequence = false;
+    GameTile* _evilTile = nullptr;
+    std::uint32_t _evilTileToken = 0;
+    Transitionable* _evilTileListened = nullptr;
+
+    glm::vec3 _goodWindowRest{0.0f};
+    glm::vec3 _evilWindowRest{0.0f};
+    glm::vec2 _goodWindowAnchorMin{1.0f}, _goodWindowAnchorMax{1.0f};
+    glm::vec3 _evilGameRestPosition{0.0f};
+    engine::Node* _evilGameParent = nullptr;
+
+    engine::TweenHandle _wiggle;
+    engine::TweenHandle _goodWindowScaleTween;
+    engine::TweenSequence _goodWindowMove, _evilWindowMove;
+    engine::TweenHandle _launch;
+    engine::SequenceHandle _shake;
+
+    struct BoardSubscription {
+        std::uint32_t pressed = 0, selected = 0, deselected = 0, swapping = 0;
+    };
+    BoardSubscription _board;
+    bool _boardSubscribed = false;
+    std::vector<std::pair<Character*, std::pair<std::uint32_t, std::uint32_t>>> _characterTokens;
+
+    // The state hashes of Ruvo's window the manager watches.
+    static constexpr std::int32_t IdleState = engine::AnimatorHash("Idle");
+    static constexpr std::int32_t LaughState = engine::AnimatorHash("Laugh");
+    static constexpr std::int32_t DismissStates[4] = {engine::AnimatorHash("Dismiss 1"), engine::AnimatorHash("Dismiss 2"),
+                                                      engine::AnimatorHash("Dismiss 3"), engine::AnimatorHash("Dismiss 4")};
+};
+
+}  // namespace tuko
