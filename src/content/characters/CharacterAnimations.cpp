@@ -128,11 +128,11 @@ void Stomp(AnimationClip& c, float length)
     HeadShake(c, length, 14.0f);
 }
 
-// Pops up from below the frame.
+// Pops up out of nothing, overshooting a little. The rig's root stays free for whoever places it.
 void Appear(AnimationClip& c, float length)
 {
-    c.Add("", TransformProperty::ScaleY, Keys({{0.0f, 0.2f}, {length * 0.6f, 1.12f}, {length, 1.0f}}));
-    c.Add("", TransformProperty::ScaleX, Keys({{0.0f, 0.6f}, {length * 0.6f, 0.95f}, {length, 1.0f}}));
+    c.Add(std::string(Bone::Body), TransformProperty::ScaleY, Keys({{0.0f, 0.2f}, {length * 0.6f, 1.12f}, {length, 1.0f}}));
+    c.Add(std::string(Bone::Body), TransformProperty::ScaleX, Keys({{0.0f, 0.6f}, {length * 0.6f, 0.95f}, {length, 1.0f}}));
 }
 
 }  // namespace
@@ -278,7 +278,7 @@ void CharacterAnimations::BuildEvilWindow()
     }
     AnimationClip& outro = NewClip("Ruvo Outro", false);
     Stomp(outro, 1.4f);
-    outro.Add("", TransformProperty::ScaleY, Keys({{1.4f, 1.0f}, {1.8f, 0.0f}}));
+    outro.Add(std::string(Bone::Body), TransformProperty::ScaleY, Keys({{1.4f, 1.0f}, {1.8f, 0.05f}}));
     Event(outro, 1.8f, "Hide");
 
     c.AddState("Appear", &appear);

@@ -12,7 +12,7 @@ RigidBody::RigidBody(float mass, bool kinematic) : _mass(std::max(mass, 1e-4f)),
 
 RigidBody::RigidBody(const RigidBody& other)
     : Component(other), _mass(other._mass), _kinematic(other._kinematic), _useGravity(other._useGravity), _drag(other._drag),
-      _angularDrag(other._angularDrag)
+      _angularDrag(other._angularDrag), _continuousRadius(other._continuousRadius)
 {
 }
 
@@ -97,6 +97,15 @@ void RigidBody::ApplyScale(const glm::vec3& scale)
     _syncedScale = scale;
 }
 
+void RigidBody::SetContinuousCollision(float radius)
+{
+    _continuousRadius = radius > 0.0f ? radius : 0.0f;
+    if (_body) {
+        _body->setCcdMotionThreshold(_continuousRadius);
+        _body->setCcdSweptSphereRadius(_continuousRadius);
+    }
+}
+
 void RigidBody::ApplyMassAndFlags()
 {
     if (!_body) {
@@ -123,6 +132,8 @@ void RigidBody::ApplyMassAndFlags()
         _body->setMassProps(_mass, inertia);
     }
     _body->updateInertiaTensor();
+    _body->setCcdMotionThreshold(_continuousRadius);
+    _body->setCcdSweptSphereRadius(_continuousRadius);
     _body->setFlags(_useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     if (wasInWorld) {
         _world->AddBody(*this);

@@ -43,6 +43,10 @@ public:
     float Drag() const { return _drag; }
     float AngularDrag() const { return _angularDrag; }
     void SetDrag(float linear, float angular);
+    // Fast small bodies pass through thin colliders between two steps; with a radius (world
+    // units, about the body's own) a body moving further than that in a step is swept instead.
+    float ContinuousCollision() const { return _continuousRadius; }
+    void SetContinuousCollision(float radius);
 
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);
@@ -78,6 +82,7 @@ private:
     bool _useGravity = true;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    float _continuousRadius = 0.0f;
 
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btCompoundShape> _compound;

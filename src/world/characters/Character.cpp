@@ -41,12 +41,14 @@ void Character::OnUpdate(float /*deltaTime*/)
 
 void Character::OnShowStarted()
 {
+    GetNode().SetActive(true);
     SwitchAnimator(true);
     TransitionableComposite::OnShowStarted();
 }
 
 void Character::OnShowInstant()
 {
+    GetNode().SetActive(true);
     SwitchAnimator(true);
     TransitionableComposite::OnShowInstant();
 }
@@ -55,12 +57,14 @@ void Character::OnHideFinished()
 {
     TransitionableComposite::OnHideFinished();
     SwitchAnimator(false);
+    GetNode().SetActive(false);
 }
 
 void Character::OnHideInstant()
 {
     TransitionableComposite::OnHideInstant();
     SwitchAnimator(false);
+    GetNode().SetActive(false);
 }
 
 void Character::OnAnimationEvent(const engine::AnimationEvent& event)

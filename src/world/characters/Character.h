@@ -15,8 +15,8 @@ class Animator;
 }
 
 // A character on screen: its show and hide effects (the composite's children) around an
-// animator on the same node. The animator only runs while the character is on screen: it is
-// switched on when a show starts and off when a hide finishes. Clip events arrive as
+// animator on the same node. The character and its animator only run while it is on screen:
+// both are switched on when a show starts and off when a hide finishes. Clip events arrive as
 // AnimationEvent with their string; a change of the current state raises AnimatorStateChanged
 // with the state hashes before and after.
 class Character : public engine::Cloneable<Character, TransitionableComposite>, public engine::AnimationEventReceiver {

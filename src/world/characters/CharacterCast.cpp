@@ -78,7 +78,9 @@ std::vector<EvilPropEntry> CharacterCast::BuildProps()
         node.SetLayer(static_cast<int>(engine::LayerId::Prop));
         node.Add<engine::MeshRenderer>(Share(prop.mesh), _material);
         node.Add<engine::BoxCollider>(prop.halfExtents);
-        node.Add<engine::RigidBody>(1.0f, true);
+        auto& body = node.Add<engine::RigidBody>(1.0f, true);
+        // Rained props hit the thin tiles at 30 units a second.
+        body.SetContinuousCollision(glm::min(prop.halfExtents.x, glm::min(prop.halfExtents.y, prop.halfExtents.z)) * 0.3f);
         EvilProp& evil = node.Add<EvilProp>();
         // The bust and statue are theme "F"'s own; elsewhere they never come up.
         const bool ruvosOwn = prop.name == "Ruvo_Bust" || prop.name == "Ruvo_Statue";

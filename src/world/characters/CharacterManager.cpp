@@ -306,6 +306,8 @@ void CharacterManager::Smash()
                   .SetEase(s.launchEase)
                   .OnComplete([this] {
                       _evilGame->HideInstant();
+                      // Off the tile again: the tile goes back to its pool with the board.
+                      _evilGame->GetNode().SetParent(_evilGameParent, false);
                       if (!_isRushingSequence) {
                           if (Character* tuko = GoodWindow()) {
                               tuko->SetBool("Is Shocked", false);
@@ -466,14 +468,14 @@ void CharacterManager::PlayOutroSequence()
         node.SetLocalScale(glm::vec3(1.0f));
         _evilWindowMove = engine::NewSequence(node)
                               .Join(engine::ScaleLocal(node, 0.8f, 1.0f).SetEase(s.windowMoveEase))
-                              .Join(engine::AnchorPos3DTo(*evilWindowHolder, glm::vec3(0.3f, -3.4f, -4.0f), 1.0f).SetEase(s.windowMoveEase));
+                              .Join(engine::AnchorPos3DTo(*evilWindowHolder, s.evilWindowOutroPosition, 1.0f).SetEase(s.windowMoveEase));
     }
     if (goodWindowHolder) {
         engine::Node& node = goodWindowHolder->GetNode();
         engine::RectTransform& rect = *goodWindowHolder;
         _goodWindowMove.Kill();
         _goodWindowScaleTween.Kill();
-        const glm::vec3 to(rect.sizeDelta.x * 0.5f * 1.8f, -5.3f, _goodWindowRest.z);
+        const glm::vec3 to(rect.Size().x * 0.5f * 1.8f, s.goodWindowOutroY, _goodWindowRest.z);
         auto& tweens = engine::TweensOf(node);
         _goodWindowMove =
             engine::NewSequence(node)

@@ -140,7 +140,7 @@ void CharacterManager::SpawnProp()
         return;
     }
     prop->GetNode().SetParent(world, false);
-    prop->Reuse(*propSpawnTarget, _random);
+    prop->Reuse(*propSpawnTarget, _random, glm::length(glm::vec3(world->WorldMatrix()[0])));
     _activeProps.push_back(prop);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 
@@ -26,6 +28,10 @@ struct CharacterManagerSettings {
     float goodWindowScaleDuration = 0.45f;
     engine::Ease goodWindowScaleEase = engine::Ease::OutBack;
     engine::Ease windowMoveEase = engine::Ease::InOutCubic;
+    // Where the windows go for the victory, in their canvas's units: Ruvo's aside, Tuko's to the
+    // top centre, this far down.
+    glm::vec3 evilWindowOutroPosition{0.3f, -3.4f, -4.0f};
+    float goodWindowOutroY = -5.3f;
 
     // Ruvo shoots off the board after his smash.
     float launchDuration = 0.7f;

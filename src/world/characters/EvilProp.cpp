@@ -107,7 +107,7 @@ void EvilProp::Release(engine::Node& world, const glm::vec3& target, const engin
     body->SetVelocity(ThrowVelocity(position, aim, gravity));
 }
 
-void EvilProp::Reuse(const engine::Node& spawnTarget, RandomSource& random)
+void EvilProp::Reuse(const engine::Node& spawnTarget, RandomSource& random, float unit)
 {
     GatherRenderers();
     engine::Node& node = GetNode();
@@ -121,10 +121,10 @@ void EvilProp::Reuse(const engine::Node& spawnTarget, RandomSource& random)
     const float x = Uniform(random, -2.0f, 2.0f);
     const float y = 25.0f + Uniform(random, 0.0f, 10.0f);
     const float z = Uniform(random, -2.0f, 2.0f);
-    node.SetPosition(spawnTarget.Position() + glm::vec3(x, y, z));
+    node.SetPosition(spawnTarget.Position() + glm::vec3(x, y, z) * unit);
     node.SetRotation(spawnTarget.Rotation());
     if (body) {
-        body->SetVelocity(glm::vec3(0.0f, -20.0f, 0.0f));
+        body->SetVelocity(glm::vec3(0.0f, -20.0f * unit, 0.0f));
         glm::vec3 axis(Uniform(random, -1.0f, 1.0f), Uniform(random, -1.0f, 1.0f), Uniform(random, -1.0f, 1.0f));
         const float length = glm::length(axis);
         axis = length > 1e-4f ? axis / length : glm::vec3(0.0f, 1.0f, 0.0f);
@@ -134,9 +134,8 @@ void EvilProp::Reuse(const engine::Node& spawnTarget, RandomSource& random)
 
 bool EvilProp::ShouldDespawn() const
 {
-    const engine::RigidBody* body = Body();
-    const float height = body ? body->Position().y : GetNode().Position().y;
-    return height <= DespawnHeight;
+    // The node follows the body after every step, and is the truth after a teleport.
+    return GetNode().Position().y <= DespawnHeight;
 }
 
 }  // namespace tuko

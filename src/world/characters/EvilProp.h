@@ -31,8 +31,9 @@ public:
     // at `target` on a 25 degree arc. The cameras are the ones that draw hand and world.
     void Release(engine::Node& world, const glm::vec3& target, const engine::Camera& characterCamera,
                  const engine::Camera& worldCamera, RandomSource& random);
-    // Prop rain: dropped from 25-35 units above the spawn target, spinning.
-    void Reuse(const engine::Node& spawnTarget, RandomSource& random);
+    // Prop rain: dropped from 25-35 units above the spawn target, spinning. A unit is the
+    // island's: its world scale.
+    void Reuse(const engine::Node& spawnTarget, RandomSource& random, float unit = 1.0f);
     bool ShouldDespawn() const;
 
     engine::RigidBody* Body() const;

@@ -1,0 +1,123 @@
+#include "world/characters/CharacterStage.h"
+
+#include "board/BoardStage.h"
+#include "board/GameInterface.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "ui/PointerClickRelay.h"
+#include "world/characters/CharacterWindow.h"
+
+namespace tuko {
+
+namespace {
+
+constexpr int CharacterLayer = static_cast<int>(engine::LayerId::Character);
+// The character camera stands far below the sea, where nothing of the world is.
+constexpr glm::vec3 CharacterCameraAt{0.0f, -500.0f, 0.0f};
+// Window panels in canvas units: small enough for a 540 pixel wide phone to keep the board.
+constexpr glm::vec2 PanelSize{132.0f, 150.0f};
+constexpr float PanelMargin = 10.0f;
+
+}  // namespace
+
+CharacterStage::CharacterStage(engine::Scene& scene, BoardStage& board, const content::CharacterAnimations& animations, std::int32_t seed)
+    : _scene(scene), _board(board), _cast(std::make_unique<CharacterCast>(scene, animations))
+{
+    _root = &scene.CreateNode("Characters");
+    _root->SetLayer(CharacterLayer);
+
+    engine::Node& cameraNode = scene.CreateNode("Character Camera", _root);
+    cameraNode.SetPosition(CharacterCameraAt);
+    _camera = &cameraNode.Add<engine::Camera>();
+    _camera->fieldOfView = 30.0f;
+    _camera->nearClip = 1.0f;
+    _camera->farClip = 40.0f;
+    _camera->depth = 2.0f;  // over the interface canvas, which draws at 1
+    _camera->clear = engine::CameraClear::DepthOnly;
+    _camera->cullingMask = engine::Layers::Mask(engine::LayerId::Character);
+    _camera->postProcessing = false;
+
+    _canvas = board.overlayCanvas->GetNode().Parent() ? board.overlayCanvas->GetNode().Parent()->Get<engine::Canvas>() : nullptr;
+
+    PointerClickRelay* tukoRelay = nullptr;
+    PointerClickRelay* ruvoRelay = nullptr;
+    engine::RectTransform& tukoHolder = MakeWindow("Tuko Window", true, _tukoPanel, tukoRelay);
+    engine::RectTransform& ruvoHolder = MakeWindow("Ruvo Window", false, _ruvoPanel, ruvoRelay);
+    _tuko = &MakeWindowCharacter(CharacterId::GoodWindow, *_tukoPanel);
+    _ruvo = &MakeWindowCharacter(CharacterId::EvilWindow, *_ruvoPanel);
+
+    // Ruvo on the board waits under the island until an intro puts him on a tile.
+    engine::Node& island = board.island ? *board.island : *board.world;
+    engine::Node& mount = scene.CreateNode("Ruvo On Board", &island);
+    _ruvoOnBoard = &_cast->Build(CharacterId::EvilGame, mount);
+    _ruvoOnBoard->GetNode().SetLocalPosition(glm::vec3(0.0f, 0.12f, 0.0f));
+    _ruvoOnBoard->GetNode().SetLocalScale(glm::vec3(0.32f));
+    _ruvoOnBoard->GetNode().SetLayerRecursively(static_cast<int>(engine::LayerId::Default));
+    _ruvoOnBoard->GetNode().SetActive(false);
+
+    engine::Node& hand = *_ruvo->GetNode().Find("Body/ArmR/Hand");
+
+    engine::Node& managerNode = scene.CreateNode("Character Manager", _root);
+    _manager = &managerNode.Add<CharacterManager>();
+    CharacterManager& m = *_manager;
+    m.randomSeed = seed;
+    m.characters = {_ruvoOnBoard, _ruvo, _tuko};
+    m.goodWindowHolder = &tukoHolder;
+    m.evilWindowHolder = &ruvoHolder;
+    m.world = &island;
+    m.evilPropHolder = &hand;
+    m.propSpawnTarget = board.boardCenter;
+    m.shockwave = &_cast->BuildShockwave(island);
+    m.characterCamera = _camera;
+    m.worldCamera = &board.Camera();
+    m.props = _cast->BuildProps();
+    m.settings = &settings;
+    // In canvas units: Ruvo steps aside below his corner, Tuko comes to the top centre.
+    settings.evilWindowOutroPosition = glm::vec3(PanelMargin + 20.0f, -PanelMargin - 250.0f, 0.0f);
+    settings.goodWindowOutroY = -PanelMargin - 40.0f;
+
+    tukoRelay->Click.Subscribe([this](const engine::PointerData&) { _manager->OnGoodWindowTapped(); });
+    ruvoRelay->Click.Subscribe([this](const engine::PointerData&) { _manager->OnEvilWindowTapped(); });
+}
+
+CharacterStage::~CharacterStage() = default;
+
+engine::RectTransform& CharacterStage::MakeWindow(const char* name, bool right, engine::RectTransform*& panel, PointerClickRelay*& relay)
+{
+    engine::Node& holderNode = _scene.CreateNode(name, &_board.overlayCanvas->GetNode());
+    auto& holder = holderNode.Add<engine::RectTransform>();
+    const float x = right ? 1.0f : 0.0f;
+    holder.anchorMin = holder.anchorMax = glm::vec2(x, 1.0f);
+    holder.pivot = glm::vec2(x, 1.0f);
+    holder.sizeDelta = PanelSize;
+    holder.SetAnchoredPosition3D(glm::vec3(right ? -PanelMargin : PanelMargin, -PanelMargin, 0.0f));
+
+    engine::Node& panelNode = _scene.CreateNode("Panel", &holderNode);
+    panel = &panelNode.Add<engine::RectTransform>();
+    panel->Stretch();
+    auto& frame = panelNode.Add<engine::Image>();
+    // Tuko's window is sea-green, Ruvo's a dusky red: who is who at a glance.
+    frame.color = right ? glm::vec4(0.86f, 0.96f, 0.93f, 0.92f) : glm::vec4(0.97f, 0.86f, 0.82f, 0.92f);
+    frame.cornerRadius = 22.0f;
+    relay = &panelNode.Add<PointerClickRelay>();
+    return holder;
+}
+
+Character& CharacterStage::MakeWindowCharacter(CharacterId id, engine::RectTransform& panel)
+{
+    Character& character = _cast->Build(id, *_root);
+    character.GetNode().SetLayerRecursively(CharacterLayer);
+    auto& window = character.GetNode().Add<CharacterWindow>();
+    window.panel = &panel;
+    window.canvas = _canvas;
+    window.characterCamera = _camera;
+    character.GetNode().SetActive(false);
+    return character;
+}
+
+}  // namespace tuko
