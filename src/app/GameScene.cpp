@@ -3,6 +3,7 @@
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
+#include "content/characters/CharacterAnimations.h"
 #include "content/data/CatalogueData.h"
 #include "content/sounds/SynthesizedAudio.h"
 #include "engine/core/FrameLoop.h"
@@ -24,6 +25,7 @@
 #include "services/LanguageManager.h"
 #include "world/agents/WorldAgentController.h"
 #include "world/agents/WorldAgentHost.h"
+#include "world/characters/CharacterStage.h"
 
 namespace tuko::app {
 namespace {
@@ -92,6 +94,8 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
     _themes = &scene.CreateNode("Theme Manager", &managers)
                    .AddWith<ThemeManager>([](ThemeManager&) {}, themeSettings, &sea, &volume, &transitionVolume);
     _stage->Camera().GetNode().Add<SkyFollowsSea>(_stage->Camera(), sea);
+    _characterAnimations = std::make_unique<content::CharacterAnimations>();
+    _characters = std::make_unique<CharacterStage>(scene, *_stage, *_characterAnimations);
 
     // Gulls, ducks and the like around the island, for boards whose rewards bring them.
     _worldAgentController = &scene.CreateNode("World Agent Controller", &managers)

@@ -12,6 +12,7 @@ namespace tuko {
 class AudioEventPlayer;
 class AudioEventPlayerSettings;
 class BoardStage;
+class CharacterStage;
 class LanguageManager;
 class LevelManager;
 class SystemManager;
@@ -21,6 +22,10 @@ class WorldAgentController;
 class WorldAgentHost;
 struct GameCatalogue;
 struct LevelData;
+
+namespace content {
+class CharacterAnimations;
+}
 
 namespace engine {
 class FrameLoop;
@@ -33,7 +38,7 @@ namespace app {
 
 // The game's one scene: the player's preference store put in use, then the managers in the
 // order the game starts them (system, language, progress, themes, audio) around the board's
-// stage. The screens grow here; every way of starting the game goes through it.
+// stage and the characters. The screens grow here; every way of starting the game goes through it.
 class GameScene {
 public:
     // The store must outlive the scene; it is the one GameConfig reads and writes meanwhile.
@@ -52,6 +57,7 @@ public:
     ThemeManager& Themes() const { return *_themes; }
     AudioEventPlayer& Audio() const { return *_audio; }
     BoardStage& Stage() const { return *_stage; }
+    CharacterStage& Characters() const { return *_characters; }
 
     // Where play continues: the first level in catalogue order (tutorial first) that the player
     // has not completed, or the very first once every level is done.
@@ -69,6 +75,8 @@ private:
     std::unique_ptr<AudioEventPlayerSettings> _audioSettings;
     std::unique_ptr<BoardStage> _stage;
     std::unique_ptr<WorldAgentHost> _worldAgents;
+    std::unique_ptr<content::CharacterAnimations> _characterAnimations;
+    std::unique_ptr<CharacterStage> _characters;
     SystemManager* _system = nullptr;
     LanguageManager* _language = nullptr;
     LevelManager* _levels = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "world/characters/CharacterManager.h"
+#include "world/characters/CharacterStage.h"
 
 namespace tuko::app {
 
@@ -40,7 +42,7 @@ bool HintButton::Contains(glm::vec2 point, glm::ivec2 screen)
     return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
 }
 
-void PointerRouter::Process(const PointerEvent& e, GameInterface& board, glm::ivec2 screen)
+void PointerRouter::Process(const PointerEvent& e, GameInterface& board, CharacterStage& characters, glm::ivec2 screen)
 {
     switch (e.action) {
     case PointerAction::Press:
@@ -68,7 +70,8 @@ void PointerRouter::Process(const PointerEvent& e, GameInterface& board, glm::iv
     case PointerAction::Release:
         if (_dragging) {
             board.ProcessDragEnd(e.delta);
-        } else if (_down) {
+        } else if (_down && !characters.Tap(e.position)) {
+            characters.Manager().RushIntroSequence();
             board.ProcessPress(e.position);
         }
         _down = false;

@@ -6,6 +6,7 @@
 
 namespace tuko {
 
+class CharacterStage;
 class GameInterface;
 
 namespace engine {
@@ -27,12 +28,13 @@ public:
 };
 
 // ...and the pointer turned into picks, swaps and a turning view: a tap is a press and release
-// that stayed within a few pixels, anything further is a drag.
+// that stayed within a few pixels, anything further is a drag. A tap on a character's window
+// goes to the character; any other tap also hurries Ruvo's intro along.
 class PointerRouter {
 public:
     static constexpr float DragThreshold = 10.0f;
 
-    void Process(const engine::PointerEvent& e, GameInterface& board, glm::ivec2 screen);
+    void Process(const engine::PointerEvent& e, GameInterface& board, CharacterStage& characters, glm::ivec2 screen);
 
 private:
     glm::vec2 _start{0.0f};

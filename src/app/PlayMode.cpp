@@ -245,7 +245,7 @@ int RunPlay(const PlayOptions& options)
         std::unique_ptr<HintButton> hintButton;
         if (!options.autoplay) {
             hintButton = std::make_unique<HintButton>(scene);
-            platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board(), platform->ScreenSize()); });
+            platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board(), game.Characters(), platform->ScreenSize()); });
             platform->KeyDown.Subscribe([&](Key key) {
                 if (key == Key::H || key == Key::Space || key == Key::Enter) {
                     session.Board().ShowHint();

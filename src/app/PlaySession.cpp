@@ -10,6 +10,8 @@
 #include "board/GameTile.h"
 #include "engine/core/FrameLoop.h"
 #include "puzzle/GameController.h"
+#include "world/characters/CharacterManager.h"
+#include "world/characters/CharacterStage.h"
 
 namespace tuko::app {
 
@@ -34,6 +36,11 @@ Sequence PlaySession::Run()
         Controller().Prepare(level.parameters, [&ready] { ready = true; }, true);
         co_await Until([&ready] { return ready; });
         Board().StartBoard();
+        // Every level opens as a new game: Ruvo smashes a tile and scrambles the board again.
+        CharacterManager& characters = _game.Characters().Manager();
+        bool introFinished = false;
+        const auto introToken = characters.IntroSequenceFinished.Subscribe([&introFinished] { introFinished = true; });
+        characters.PlayIntroSequence();
         if (_options.autoplay) {
             if (level.parameters.LevelId != 0) {
                 std::printf("tuko: playing level %d\n", level.parameters.LevelId);
@@ -43,6 +50,10 @@ Sequence PlaySession::Run()
             std::fflush(stdout);
         }
         co_await Until([this] { return Board().FullyShown(); });
+        if (_options.autoplay) {
+            // Hints read the board as it stands: wait for the smash's shuffle.
+            co_await Until([&introFinished] { return introFinished; });
+        }
 
         bool finished = false;
         const auto token = Board().Finished.Subscribe([&finished] { finished = true; });
@@ -55,14 +66,18 @@ Sequence PlaySession::Run()
         if (!Controller().IsSolved()) {
             std::fprintf(stderr, "tuko: level %d was not solved within the time allowed\n", level.parameters.LevelId);
             Board().Finished.Unsubscribe(token);
+            characters.IntroSequenceFinished.Unsubscribe(introToken);
             _exitCode = 3;
             _loop.Quit();
             co_return;
         }
         co_await Until([&finished] { return finished; });
         Board().Finished.Unsubscribe(token);
+        characters.IntroSequenceFinished.Unsubscribe(introToken);
+        characters.PlayOutroSequence();
         // Let the wave run to its end and the confetti fly before the island goes.
         co_await Seconds(_stage->boardSettings.SolvedAnimationDuration * 0.5f + 1.2f);
+        characters.HideCharacters();
         bool stopped = false;
         Board().Stop([&stopped] { stopped = true; }, true);
         co_await Until([&stopped] { return stopped; });

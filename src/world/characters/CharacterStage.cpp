@@ -9,7 +9,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "ui/PointerClickRelay.h"
 #include "world/characters/CharacterWindow.h"
 
 namespace tuko {
@@ -44,10 +43,8 @@ CharacterStage::CharacterStage(engine::Scene& scene, BoardStage& board, const co
 
     _canvas = board.overlayCanvas->GetNode().Parent() ? board.overlayCanvas->GetNode().Parent()->Get<engine::Canvas>() : nullptr;
 
-    PointerClickRelay* tukoRelay = nullptr;
-    PointerClickRelay* ruvoRelay = nullptr;
-    engine::RectTransform& tukoHolder = MakeWindow("Tuko Window", true, _tukoPanel, tukoRelay);
-    engine::RectTransform& ruvoHolder = MakeWindow("Ruvo Window", false, _ruvoPanel, ruvoRelay);
+    engine::RectTransform& tukoHolder = MakeWindow("Tuko Window", true, _tukoPanel);
+    engine::RectTransform& ruvoHolder = MakeWindow("Ruvo Window", false, _ruvoPanel);
     _tuko = &MakeWindowCharacter(CharacterId::GoodWindow, *_tukoPanel);
     _ruvo = &MakeWindowCharacter(CharacterId::EvilWindow, *_ruvoPanel);
 
@@ -80,14 +77,33 @@ CharacterStage::CharacterStage(engine::Scene& scene, BoardStage& board, const co
     // In canvas units: Ruvo steps aside below his corner, Tuko comes to the top centre.
     settings.evilWindowOutroPosition = glm::vec3(PanelMargin + 20.0f, -PanelMargin - 250.0f, 0.0f);
     settings.goodWindowOutroY = -PanelMargin - 40.0f;
-
-    tukoRelay->Click.Subscribe([this](const engine::PointerData&) { _manager->OnGoodWindowTapped(); });
-    ruvoRelay->Click.Subscribe([this](const engine::PointerData&) { _manager->OnEvilWindowTapped(); });
 }
 
 CharacterStage::~CharacterStage() = default;
 
-engine::RectTransform& CharacterStage::MakeWindow(const char* name, bool right, engine::RectTransform*& panel, PointerClickRelay*& relay)
+bool CharacterStage::Hits(const engine::RectTransform& panel, const Character& character, glm::vec2 screenPoint) const
+{
+    if (!_canvas || character.State() >= TransitionState::HideStart) {
+        return false;
+    }
+    const std::optional<glm::vec2> local = _canvas->ScreenToLocal(panel.GetNode(), screenPoint);
+    return local && panel.Contains(*local);
+}
+
+bool CharacterStage::Tap(glm::vec2 screenPoint)
+{
+    if (Hits(*_tukoPanel, *_tuko, screenPoint)) {
+        _manager->OnGoodWindowTapped();
+        return true;
+    }
+    if (Hits(*_ruvoPanel, *_ruvo, screenPoint)) {
+        _manager->OnEvilWindowTapped();
+        return true;
+    }
+    return false;
+}
+
+engine::RectTransform& CharacterStage::MakeWindow(const char* name, bool right, engine::RectTransform*& panel)
 {
     engine::Node& holderNode = _scene.CreateNode(name, &_board.overlayCanvas->GetNode());
     auto& holder = holderNode.Add<engine::RectTransform>();
@@ -104,7 +120,6 @@ engine::RectTransform& CharacterStage::MakeWindow(const char* name, bool right, 
     // Tuko's window is sea-green, Ruvo's a dusky red: who is who at a glance.
     frame.color = right ? glm::vec4(0.86f, 0.96f, 0.93f, 0.92f) : glm::vec4(0.97f, 0.86f, 0.82f, 0.92f);
     frame.cornerRadius = 22.0f;
-    relay = &panelNode.Add<PointerClickRelay>();
     return holder;
 }
 
@@ -117,6 +132,16 @@ Character& CharacterStage::MakeWindowCharacter(CharacterId id, engine::RectTrans
     window.canvas = _canvas;
     window.characterCamera = _camera;
     character.GetNode().SetActive(false);
+    // The panel stands while its character does.
+    engine::Node* panelNode = &panel.GetNode();
+    panelNode->SetActive(false);
+    character.SubscribeStateChanged([panelNode](Transitionable&, TransitionState state) {
+        if (state == TransitionState::ShowStart || state == TransitionState::ShowFinish) {
+            panelNode->SetActive(true);
+        } else if (state == TransitionState::HideFinish) {
+            panelNode->SetActive(false);
+        }
+    });
     return character;
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "world/characters/CharacterCast.h"
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterManagerSettings.h"
@@ -9,7 +11,6 @@
 namespace tuko {
 
 class BoardStage;
-class PointerClickRelay;
 
 namespace content {
 class CharacterAnimations;
@@ -43,11 +44,16 @@ public:
     engine::RectTransform& TukoPanel() const { return *_tukoPanel; }
     engine::RectTransform& RuvoPanel() const { return *_ruvoPanel; }
 
+    // A tap at a screen point (pixels, origin bottom-left) on one of the windows goes to its
+    // character; false when it missed both.
+    bool Tap(glm::vec2 screenPoint);
+
     // Change before the first frame: the manager reads them as it starts.
     CharacterManagerSettings settings;
 
 private:
-    engine::RectTransform& MakeWindow(const char* name, bool right, engine::RectTransform*& panel, PointerClickRelay*& relay);
+    engine::RectTransform& MakeWindow(const char* name, bool right, engine::RectTransform*& panel);
+    bool Hits(const engine::RectTransform& panel, const Character& character, glm::vec2 screenPoint) const;
     Character& MakeWindowCharacter(CharacterId id, engine::RectTransform& panel);
 
     engine::Scene& _scene;

@@ -24,11 +24,13 @@ void CharacterWindow::Follow()
     const glm::vec2 feet = glm::mix(glm::vec2(bottom), glm::vec2(top), (1.0f - fill) * 0.5f);
 
     engine::Node& node = GetNode();
-    node.SetPosition(characterCamera->ScreenToWorldPoint(glm::vec3(feet, depth)));
     const float screenHeight = characterCamera->PixelRect().w;
     const float unitsOnScreen = 2.0f * depth * std::tan(glm::radians(characterCamera->fieldOfView) * 0.5f);
     const float worldHeight = screenHeight > 0.0f ? pixels * fill / screenHeight * unitsOnScreen : 0.0f;
-    node.SetLocalScale(glm::vec3(worldHeight / characterHeight));
+    const float scale = worldHeight / characterHeight;
+    const glm::vec3 up = characterCamera->GetNode().Up();
+    node.SetPosition(characterCamera->ScreenToWorldPoint(glm::vec3(feet, depth)) + up * (soleDepth * scale));
+    node.SetLocalScale(glm::vec3(scale));
     // Facing the camera, whatever it looks at.
     node.SetRotation(characterCamera->GetNode().Rotation() * glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
 }

@@ -19,7 +19,8 @@ public:
     engine::Canvas* canvas = nullptr;
     const engine::Camera* characterCamera = nullptr;
     float depth = 10.0f;          // from the character camera
-    float characterHeight = 2.3f;  // of the rig, feet to leaf or horns
+    float characterHeight = 2.65f;  // of the rig, soles to leaf or horns
+    float soleDepth = 0.45f;         // how far the soles reach below the rig's origin
     float fill = 0.9f;             // of the panel's height
 
     // Places the character now (the frame update calls it too).
