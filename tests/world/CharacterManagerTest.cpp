@@ -1,12 +1,16 @@
 // Tuko and Ruvo on a real board: the mischief timer, Tuko's nudges and reactions, the intro
 // smash and its rush, the mischief kinds by theme.
+#include <functional>
 #include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
+#include "ui/UIScreen.h"
+#include "ui/UIScreenManager.h"
 #include "puzzle/GameController.h"
 #include "world/CharacterFixture.h"
 
@@ -37,18 +41,48 @@ TEST_F(CharacterPlay, TheFirstMischiefWaitsFortyFiveToSixtySecondsOfRuvoIdling)
     EXPECT_EQ(MischiefCount(ruvo), 1);
 }
 
-TEST_F(CharacterPlay, TheTimerStandsStillWhileRuvoIsHidden)
+// The pause screen as the screen manager knows it.
+class PauseScreen : public UIScreen {
+public:
+    UIScreenId Id() const override { return UIScreenId::Pause; }
+};
+
+TEST_F(CharacterPlay, TheTimerStandsStillWhilePausedOrWithRuvoHidden)
 {
-    Build();
-    ShowRuvoIdle();
-    const float before = Manager().MischiefTimer();
-    Characters().Ruvo().HideInstant();
-    StepSeconds(120.0f);
-    EXPECT_FLOAT_EQ(Manager().MischiefTimer(), before);
-    StateLog ruvo(Characters().Ruvo());
-    ShowRuvoIdle();
-    StepSeconds(before - 1.5f);
-    EXPECT_EQ(MischiefCount(ruvo), 0) << "the hidden time counted towards the mischief";
+    struct Case {
+        const char* name;
+        std::function<void(CharacterFixture&, UIScreen&)> hold, release;
+    } cases[] = {
+        {"paused", [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::ShowFinish); },
+         [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::HideFinish); }},
+        {"pause closing", [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::HideStart); },
+         [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::HideFinish); }},
+        {"Ruvo hidden", [](CharacterFixture& f, UIScreen&) { f.Characters().Ruvo().HideInstant(); },
+         [](CharacterFixture& f, UIScreen&) { f.ShowRuvoIdle(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        engine::Node& screens = _scene->CreateNode("Screens");
+        engine::Node& pauseNode = _scene->CreateNode("Pause", &screens);
+        pauseNode.Add<engine::Canvas>();
+        UIScreen& pause = pauseNode.Add<PauseScreen>();
+        screens.Add<UIScreenManager>();
+        Step();
+        ShowRuvoIdle();
+        const float before = Manager().MischiefTimer();
+        c.hold(*this, pause);
+        StepSeconds(120.0f);
+        EXPECT_FLOAT_EQ(Manager().MischiefTimer(), before);
+        StateLog ruvo(Characters().Ruvo());
+        c.release(*this, pause);
+        StepSeconds(before - 1.5f);
+        EXPECT_EQ(MischiefCount(ruvo), 0) << "the held time counted towards the mischief";
+        StepSeconds(2.5f);
+        EXPECT_EQ(MischiefCount(ruvo), 1);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(CharacterPlay, LaterMischiefsComeFromTheSettingsRangeButNeverWithinTwoSecondsOfIdlingAgain)
