@@ -42,7 +42,7 @@ const std::vector<Contract>& Contracts()
           {"Is Talking", Kind::Bool}, {"Mischief Type", Kind::Int}},
          {"Appear", "Idle", "Laugh", "Dismiss 1", "Dismiss 2", "Dismiss 3", "Dismiss 4"},
          {"Grab Prop", "Release Prop", "Toggle Clutter", "Prop Rain", "Hide"}},
-        {"Ruvo on the board", &content::CharacterAnimations::EvilGame, {{"Rush", Kind::Trigger}}, {}, {"Smash"}},
+        {"Ruvo on the board", &content::CharacterAnimations::EvilGame, {{"Rush", Kind::Trigger}}, {"Appear"}, {"Smash"}},
         {"Tuko on a hub", &content::CharacterAnimations::GoodHub,
          {{"Jump", Kind::Trigger}, {"Mad", Kind::Trigger}, {"Celebrate", Kind::Bool}}, {"Appear"}, {}},
         {"Ruvo on a hub", &content::CharacterAnimations::EvilHub,

@@ -224,6 +224,22 @@ TEST_F(CharacterPlay, TheSmashScramblesEveryTileButRuvosAndFinishesTheIntro)
     EXPECT_EQ(Stage().island->LocalPosition(), glm::vec3(0.0f)) << "the shake leaves the island where it was";
 }
 
+TEST_F(CharacterPlay, EveryNewGameSmashesAgainByHisOwnAnimation)
+{
+    Build();
+    int finished = 0;
+    Manager().IntroSequenceFinished.Subscribe([&finished] { ++finished; });
+    for (int game = 1; game <= 2; ++game) {
+        Manager().PlayIntroSequence();
+        for (int i = 0; i < 600 && finished < game; ++i) {
+            Step();
+        }
+        EXPECT_EQ(finished, game) << "game " << game << " never smashed";
+        Manager().HideCharacters();
+        StepSeconds(1.0f);
+    }
+}
+
 TEST_F(CharacterPlay, ThemeEDrawsEveryMischiefButToggleClutter)
 {
     for (const char* theme : {"B", "E"}) {

@@ -28,6 +28,8 @@ bool ShowingOrShown(const Transitionable* t) { return t && t->State() < Transiti
 constexpr float HintIdleSeconds = 60.0f;
 constexpr float MischiefCooldownSeconds = 2.0f;
 constexpr int SlapTapCount = 20;
+// Ruvo on the board climbs onto his tile in this state, and smashes it when it ends.
+constexpr std::string_view EvilGameEntryState = "Appear";
 
 }  // namespace
 
@@ -331,6 +333,9 @@ void CharacterManager::PlayIntroSequence()
     _isRushingSequence = false;
     _enableMischiefTimer = false;
     _launch.Kill();
+    if (_evilGame) {
+        _evilGame->ResetTrigger("Rush");
+    }
     if (evilWindowHolder) {
         evilWindowHolder->SetAnchoredPosition3D(_evilWindowRest);
         evilWindowHolder->GetNode().SetLocalScale(glm::vec3(1.0f));
@@ -369,7 +374,9 @@ void CharacterManager::OnEvilTileStateChanged(TransitionState state)
     _evilTileListened->UnsubscribeStateChanged(_evilTileToken);
     _evilTileListened = nullptr;
     if (_evilGame) {
+        // From the top: the last intro left him at the end of his smash.
         _evilGame->Show();
+        _evilGame->Play(EvilGameEntryState);
     }
 }
 

@@ -59,24 +59,26 @@ CharacterStage::CharacterStage(engine::Scene& scene, BoardStage& board, const co
 
     engine::Node& hand = *_ruvo->GetNode().Find("Body/ArmR/Hand");
 
-    engine::Node& managerNode = scene.CreateNode("Character Manager", _root);
-    _manager = &managerNode.Add<CharacterManager>();
-    CharacterManager& m = *_manager;
-    m.randomSeed = seed;
-    m.characters = {_ruvoOnBoard, _ruvo, _tuko};
-    m.goodWindowHolder = &tukoHolder;
-    m.evilWindowHolder = &ruvoHolder;
-    m.world = &island;
-    m.evilPropHolder = &hand;
-    m.propSpawnTarget = board.boardCenter;
-    m.shockwave = &_cast->BuildShockwave(island);
-    m.characterCamera = _camera;
-    m.worldCamera = &board.Camera();
-    m.props = _cast->BuildProps();
-    m.settings = &settings;
     // In canvas units: Ruvo steps aside below his corner, Tuko comes to the top centre.
     settings.evilWindowOutroPosition = glm::vec3(PanelMargin + 20.0f, -PanelMargin - 250.0f, 0.0f);
     settings.goodWindowOutroY = -PanelMargin - 40.0f;
+    std::vector<EvilPropEntry> props = _cast->BuildProps();
+    engine::ParticleSystem& shockwave = _cast->BuildShockwave(island);
+    engine::Node& managerNode = scene.CreateNode("Character Manager", _root);
+    _manager = &managerNode.AddWith<CharacterManager>([&](CharacterManager& m) {
+        m.randomSeed = seed;
+        m.characters = {_ruvoOnBoard, _ruvo, _tuko};
+        m.goodWindowHolder = &tukoHolder;
+        m.evilWindowHolder = &ruvoHolder;
+        m.world = &island;
+        m.evilPropHolder = &hand;
+        m.propSpawnTarget = board.boardCenter;
+        m.shockwave = &shockwave;
+        m.characterCamera = _camera;
+        m.worldCamera = &board.Camera();
+        m.props = std::move(props);
+        m.settings = &settings;
+    });
 }
 
 CharacterStage::~CharacterStage() = default;
