@@ -123,7 +123,7 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
     PointerRouter router;
     platform.Pointer.Subscribe([&](const PointerEvent& e) {
         if (hubs.Playing()) {
-            router.Process(e, game.Stage().Board(), platform.ScreenSize());
+            router.Process(e, game.Stage().Board(), game.Characters(), platform.ScreenSize());
         } else {
             dispatcher.Process(e);
         }
