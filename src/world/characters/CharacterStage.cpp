@@ -6,6 +6,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -16,8 +17,9 @@ namespace tuko {
 namespace {
 
 constexpr int CharacterLayer = static_cast<int>(engine::LayerId::Character);
-// The character camera stands far below the sea, where nothing of the world is.
-constexpr glm::vec3 CharacterCameraAt{0.0f, -500.0f, 0.0f};
+// The character camera stands high above the island, where nothing of the world is and no
+// sinking-land tint reaches (it darkens whatever lies below the island's top).
+constexpr glm::vec3 CharacterCameraAt{0.0f, 500.0f, 0.0f};
 // Window panels in canvas units: small enough for a 540 pixel wide phone to keep the board.
 constexpr glm::vec2 PanelSize{132.0f, 150.0f};
 constexpr float PanelMargin = 10.0f;
@@ -129,6 +131,11 @@ Character& CharacterStage::MakeWindowCharacter(CharacterId id, engine::RectTrans
 {
     Character& character = _cast->Build(id, *_root);
     character.GetNode().SetLayerRecursively(CharacterLayer);
+    // Far above the island and outside the sun's shadow map: the windows have no shadows to take.
+    for (engine::MeshRenderer* renderer : character.GetNode().GetAllInChildren<engine::MeshRenderer>(true)) {
+        renderer->castShadows = false;
+        renderer->receiveShadows = false;
+    }
     auto& window = character.GetNode().Add<CharacterWindow>();
     window.panel = &panel;
     window.canvas = _canvas;
