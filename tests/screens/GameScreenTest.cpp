@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include "../board/BoardFixture.h"
+#include "board/GameInterface.h"
+#include "board/GameTile.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "foundation/GameConfig.h"
+#include "ui/FitCanvasToCamera.h"
+#include "progression/themes/ThemeManager.h"
+#include "puzzle/GameController.h"
+#include "screens/GameScreen.h"
+#include "screens/GameScreenCharacters.h"
+#include "ScreensFixture.h"
+#include "ui/UIScreenManager.h"
+
+namespace tuko {
+namespace {
+
+using test::PlainScreen;
+
+constexpr engine::LayerMask ClutterLayers = engine::Layers::Mask(engine::LayerId::Clutter, engine::LayerId::DepthPrePass);
+
+// Characters that only keep count; the intro ends when the test says so.
+class CountingCharacters : public GameScreenCharacters {
+public:
+    void PlayIntroSequence() override { ++intros; }
+    void RushIntroSequence() override { ++rushes; }
+    void PlayContinueSequence() override { ++continues; }
+    void PlayOutroSequence() override { ++outros; }
+    void HideCharacters() override { ++hides; }
+    engine::Event<>& IntroSequenceFinished() override { return finished; }
+    Transitionable* GoodWindow() override { return good; }
+    Transitionable* BadWindow() override { return bad; }
+
+    int intros = 0, rushes = 0, continues = 0, outros = 0, hides = 0;
+    engine::Event<> finished;
+    Transitionable* good = nullptr;
+    Transitionable* bad = nullptr;
+};
+
+// A real board on its stage, the game screen over it and a level select screen to return to.
+class GameScreenFixture : public test::BoardFixture {
+public:
+    void SetUp() override
+    {
+        GameConfig::UseInMemory();
+        BoardFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeStage("B"));
+        _parts = std::make_unique<test::ScreenParts>(*_scene);
+        engine::Node& root = _scene->CreateNode("Screens");
+        _parts->MakeScreen("Controls", root, UIScreenId::Controls);
+        _parts->MakeScreen("LevelSelect", root, UIScreenId::LevelSelect);
+        _parts->MakeScreen("Pause", root, UIScreenId::Pause).isPopup = true;
+        _parts->MakeScreen("Victory", root, UIScreenId::Victory).isPopup = true;
+        _game = &_parts->MakeScreen<GameScreen>("Game", root);
+        engine::Node& node = _game->GetNode();
+        _game->_hintButton = &_parts->MakeButton("Hint", node);
+        _game->_eyeButton = &_parts->MakeButton("Eye", node);
+        _game->pauseButton = &_parts->MakeButton("PauseButton", node);
+        _game->_camera = &Stage().Camera();
+        _game->cameraHolder = Stage().cameraHolder;
+        _game->fitToCamera = &Stage().Fit();
+        _game->characters = &_characters;
+        _characters.good = &_parts->MakeButton("GoodWindow", root);
+        _characters.bad = &_parts->MakeButton("BadWindow", root);
+        _screens = &root.Add<UIScreenManager>();
+        Step();
+        _screens->Show(UIScreenId::LevelSelect);
+        StepSeconds(1.0f);
+    }
+    void TearDown() override
+    {
+        BoardFixture::TearDown();
+        GameConfig::UseInMemory();
+    }
+
+    // A new game of the first catalogue level, up to its last tile shown.
+    void Play()
+    {
+        ASSERT_NO_FATAL_FAILURE(Prepare(LevelById(101)));
+        _screens->Transition(UIScreenId::LevelSelect, UIScreenId::Game);
+        for (int i = 0; i < 1200 && !(Board().FullyShown() && _game->State() == TransitionState::ShowFinish); ++i) {
+            Step();
+        }
+        ASSERT_TRUE(Board().FullyShown());
+        ASSERT_EQ(_game->State(), TransitionState::ShowFinish);
+    }
+    void EndIntro()
+    {
+        _characters.finished.Raise();
+        StepSeconds(2.0f);
+        ASSERT_FALSE(_game->IsPlayingIntroSequence());
+    }
+    void Leave()
+    {
+        _screens->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
+        for (int i = 0; i < 1200 && _game->State() != TransitionState::HideFinish; ++i) {
+            Step();
+        }
+        ASSERT_EQ(_game->State(), TransitionState::HideFinish);
+        StepSeconds(0.5f);
+    }
+    engine::PointerData PressOn(const GameTile& tile) const
+    {
+        engine::PointerData data;
+        data.position = ScreenPoint(tile);
+        data.pressPosition = data.position;
+        return data;
+    }
+    GameTile* SelectableTile() const
+    {
+        return FindTile([](const Tile& t) { return t.IsSelectable(); });
+    }
+
+    std::unique_ptr<test::ScreenParts> _parts;
+    CountingCharacters _characters;
+    GameScreen* _game = nullptr;
+    UIScreenManager* _screens = nullptr;
+};
+
+TEST_F(GameScreenFixture, TheIntroPlaysOnTheFirstNewGameAndEveryFifthAfter)
+{
+    const bool expected[] = {true, false, false, false, false, true, false};
+    int intros = 0;
+    for (std::size_t game = 0; game < std::size(expected); ++game) {
+        SCOPED_TRACE("new game " + std::to_string(game + 1));
+        ASSERT_NO_FATAL_FAILURE(Play());
+        EXPECT_EQ(_game->IsPlayingIntroSequence(), expected[game]);
+        intros += expected[game] ? 1 : 0;
+        EXPECT_EQ(_characters.intros, intros);
+        EXPECT_EQ(_characters.continues, static_cast<int>(game + 1) - intros);
+        // The play buttons wait for the intro to end.
+        EXPECT_EQ(_game->_hintButton->State() == TransitionState::ShowFinish, !expected[game]);
+        if (expected[game]) {
+            ASSERT_NO_FATAL_FAILURE(EndIntro());
+            EXPECT_EQ(_game->_hintButton->State(), TransitionState::ShowFinish);
+            EXPECT_EQ(_game->pauseButton->State(), TransitionState::ShowFinish);
+        }
+        ASSERT_NO_FATAL_FAILURE(Leave());
+        EXPECT_EQ(_characters.hides, static_cast<int>(game + 1));
+    }
+}
+
+// During the intro a press hurries the characters along and back does nothing; once it is
+// over both reach the game again.
+TEST_F(GameScreenFixture, APressDuringTheIntroRushesItAndNeverReachesTheBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_TRUE(_game->IsPlayingIntroSequence());
+    GameTile* tile = SelectableTile();
+    ASSERT_NE(tile, nullptr);
+
+    _game->OnGameScreenPressed(PressOn(*tile));
+    EXPECT_EQ(_characters.rushes, 1);
+    EXPECT_EQ(Board().SelectedTile(), nullptr);
+    _screens->TryGoBack();
+    StepSeconds(0.5f);
+    EXPECT_EQ(_screens->GetScreen(UIScreenId::Pause)->State(), TransitionState::HideFinish);
+
+    ASSERT_NO_FATAL_FAILURE(EndIntro());
+    // The camera is home and the island framed again.
+    EXPECT_NEAR(Stage().cameraHolder->LocalPosition().y, 0.0f, 1e-4f);
+    EXPECT_TRUE(Stage().Fit().Enabled());
+    _game->OnGameScreenPressed(PressOn(*tile));
+    EXPECT_EQ(Board().SelectedTile(), tile);
+    EXPECT_EQ(_characters.rushes, 1);
+
+    // A press that ends a drag is not a pick.
+    _game->OnGameScreenDragBegin({});
+    _game->OnGameScreenPressed(PressOn(*tile));
+    EXPECT_EQ(Board().SelectedTile(), tile);
+    _game->OnGameScreenDragEnd({});
+
+    _screens->TryGoBack();
+    StepSeconds(0.5f);
+    EXPECT_EQ(_screens->GetScreen(UIScreenId::Pause)->State(), TransitionState::ShowFinish);
+}
+
+TEST_F(GameScreenFixture, AHintCountsOncePerDistinctPair)
+{
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(EndIntro());
+    GameController& controller = Controller();
+    const std::int32_t before = controller.HintsUsed();
+
+    _game->OnHintButtonPressed();
+    _game->OnHintButtonPressed();
+    EXPECT_EQ(controller.HintsUsed(), before + 1);
+    EXPECT_NE(Board().FirstHintedTile(), nullptr);
+
+    // Following the hint changes the pair the next press names.
+    Tile* first = nullptr;
+    Tile* second = nullptr;
+    ASSERT_TRUE(controller.TryGetHintTiles(first, second));
+    controller.SwapTiles(first, second, true);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_FALSE(controller.IsSolved()) << "the level needs more than one swap for this test";
+    _game->OnHintButtonPressed();
+    EXPECT_EQ(controller.HintsUsed(), before + 2);
+}
+
+// The eye hides the clutter for this level only; the hide waits for the board to be back in
+// its pools.
+TEST_F(GameScreenFixture, LeavingWithTheClutterHiddenRestoresItOnceTheBoardIsDown)
+{
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(EndIntro());
+    engine::Camera& camera = Stage().Camera();
+    ASSERT_EQ(camera.cullingMask & ClutterLayers, ClutterLayers);
+    _game->OnEyeButtonPressed(true);
+    EXPECT_EQ(camera.cullingMask & ClutterLayers, 0u);
+    _game->OnEyeButtonPressed(true);
+    EXPECT_EQ(camera.cullingMask & ClutterLayers, ClutterLayers);
+    _game->OnEyeButtonPressed(true);
+
+    _screens->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
+    bool heldWhileTearingDown = false;
+    for (int i = 0; i < 1200 && _game->State() != TransitionState::HideFinish; ++i) {
+        Step();
+        if (Board().IsTearingDown()) {
+            heldWhileTearingDown = heldWhileTearingDown || _game->State() == TransitionState::HideStart;
+            EXPECT_EQ(camera.cullingMask & ClutterLayers, 0u);
+        }
+    }
+    ASSERT_EQ(_game->State(), TransitionState::HideFinish);
+    EXPECT_TRUE(heldWhileTearingDown);
+    EXPECT_FALSE(Board().IsTearingDown());
+    EXPECT_EQ(Board().PooledObjectCount(), Board().CreatedObjectCount());
+    EXPECT_EQ(camera.cullingMask & ClutterLayers, ClutterLayers);
+}
+
+// In theme "E" the character windows stand in the clutter and go and come with it.
+TEST_F(GameScreenFixture, TheEyeTakesTheWindowsAlongOnlyInThemeE)
+{
+    auto& themes = _scene->CreateNode("Themes").Add<ThemeManager>(ThemeManagerSettings{}, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* theme;
+        bool goodShown;
+        bool expectGood;
+        bool expectBad;
+    };
+    const Case cases[] = {
+        {"E", true, false, false},
+        {"E", false, true, true},
+        {"B", true, true, false},
+        {"B", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + (c.goodShown ? " with Tuko's window up" : " with Tuko's window down"));
+        themes.SetActiveTheme(_library->Theme(c.theme));
+        _characters.bad->HideInstant();
+        if (c.goodShown) {
+            _characters.good->ShowInstant();
+        } else {
+            _characters.good->HideInstant();
+        }
+        _game->OnEyeButtonPressed(true);
+        StepSeconds(0.5f);
+        EXPECT_EQ(_characters.good->State() == TransitionState::ShowFinish, c.expectGood);
+        EXPECT_EQ(_characters.bad->State() == TransitionState::ShowFinish, c.expectBad);
+    }
+}
+
+TEST_F(GameScreenFixture, ASolvedBoardHandsOverToVictory)
+{
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_NO_FATAL_FAILURE(EndIntro());
+    GameController& controller = Controller();
+    for (int swaps = 0; swaps < 100 && !controller.IsSolved(); ++swaps) {
+        Tile* first = nullptr;
+        Tile* second = nullptr;
+        ASSERT_TRUE(controller.TryGetHintTiles(first, second));
+        controller.SwapTiles(first, second, true);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    ASSERT_TRUE(controller.IsSolved());
+    StepSeconds(3.0f);
+    EXPECT_EQ(_screens->GetScreen(UIScreenId::Victory)->State(), TransitionState::ShowFinish);
+    EXPECT_EQ(_characters.outros, 1);
+    EXPECT_EQ(_game->_hintButton->State(), TransitionState::HideFinish);
+    EXPECT_EQ(_game->_eyeButton->State(), TransitionState::HideFinish);
+
+    // A hint on a solved board names nothing and counts nothing.
+    const std::int32_t hints = controller.HintsUsed();
+    _game->OnHintButtonPressed();
+    EXPECT_EQ(controller.HintsUsed(), hints);
+}
+
+TEST(GameScreenLabel, ReadsWorldDashLevel)
+{
+    EXPECT_EQ(GameScreen::LevelLabelText(1, 3), "1-3");
+    EXPECT_EQ(GameScreen::LevelLabelText(5, 12), "5-12");
+}
+
+}  // namespace
+}  // namespace tuko
