@@ -4,7 +4,8 @@
 
 #include "board/GameInterface.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
@@ -90,14 +91,6 @@ void GameScreen::OnStart()
     if (_eyeButton) {
         _eyeToken = _eyeButton->Pressed.Subscribe([this] { OnEyeButtonPressed(true); });
     }
-    if (pauseButton) {
-        // The game's own pause button acts as the back key, which opens the pause screen.
-        _pauseToken = pauseButton->Pressed.Subscribe([] {
-            if (auto* screens = UIScreenManager::Instance()) {
-                screens->TryGoBack();
-            }
-        });
-    }
     if (touchListener) {
         _pressToken = touchListener->Press.Subscribe([this](const engine::PointerData& d) { OnGameScreenPressed(d); });
         _dragBeginToken = touchListener->DragBegin.Subscribe([this](const engine::PointerData& d) { OnGameScreenDragBegin(d); });
@@ -113,9 +106,6 @@ void GameScreen::OnDestroy()
     }
     if (_eyeButton) {
         _eyeButton->Pressed.Unsubscribe(_eyeToken);
-    }
-    if (pauseButton) {
-        pauseButton->Pressed.Unsubscribe(_pauseToken);
     }
     if (touchListener) {
         touchListener->Press.Unsubscribe(_pressToken);
@@ -268,12 +258,12 @@ void GameScreen::ShowLevelLabel()
         material = hub->difficultyMaterials[index];
     }
     for (std::size_t k = 0; k < indicatorRenderers.size(); ++k) {
-        engine::MeshRenderer* mark = indicatorRenderers[k];
+        engine::Image* mark = indicatorRenderers[k];
         if (!mark) {
             continue;
         }
         if (material) {
-            mark->SetSharedMaterial(material);
+            mark->color = material->color;
         }
         mark->SetEnabled(static_cast<std::int32_t>(k) <= rating);
     }

@@ -23,7 +23,7 @@ struct LevelData;
 
 namespace engine {
 class Camera;
-class MeshRenderer;
+class Image;
 class Node;
 }  // namespace engine
 
@@ -38,10 +38,12 @@ public:
     engine::Camera* _camera = nullptr;
     UIButton* _hintButton = nullptr;
     UIButton* _eyeButton = nullptr;
+    // Shown with the play buttons; its press belongs to whoever made it (the controls).
     UIButton* pauseButton = nullptr;
     TransitionableLabel* levelLabel = nullptr;
     Transitionable* difficultyIndicator = nullptr;
-    std::array<engine::MeshRenderer*, 6> indicatorRenderers{};
+    // The six difficulty marks, drawn on the interface and tinted like the hub's marks.
+    std::array<engine::Image*, 6> indicatorRenderers{};
     FitCanvasToCamera* fitToCamera = nullptr;
     engine::Node* cameraHolder = nullptr;
     // The full-screen listener whose presses and drags go to the board.
@@ -106,7 +108,7 @@ private:
     bool _finishedSubscribed = false;
     std::uint32_t _introToken = 0;
     bool _introSubscribed = false;
-    std::uint32_t _hintToken = 0, _eyeToken = 0, _pauseToken = 0;
+    std::uint32_t _hintToken = 0, _eyeToken = 0;
     std::uint32_t _pressToken = 0, _dragBeginToken = 0, _dragToken = 0, _dragEndToken = 0;
 };
 

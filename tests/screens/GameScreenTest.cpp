@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../board/BoardFixture.h"
@@ -5,7 +7,13 @@
 #include "board/GameTile.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
 #include "foundation/GameConfig.h"
+#include "progression/CatalogueWorlds.h"
+#include "progression/LevelManager.h"
+#include "screens/GameScreenBuilder.h"
+#include "ui/TransitionableLabel.h"
 #include "ui/FitCanvasToCamera.h"
 #include "progression/themes/ThemeManager.h"
 #include "puzzle/GameController.h"
@@ -287,10 +295,37 @@ TEST_F(GameScreenFixture, ASolvedBoardHandsOverToVictory)
     EXPECT_EQ(controller.HintsUsed(), hints);
 }
 
-TEST(GameScreenLabel, ReadsWorldDashLevel)
+// The screen as the game builds it: the label names the world and the level by their places
+// in play order, and as many marks light as the rating plus one.
+using BuiltGameScreen = test::BoardFixture;
+
+TEST_F(BuiltGameScreen, TheLevelLabelAndItsDifficultyMarks)
 {
-    EXPECT_EQ(GameScreen::LevelLabelText(1, 3), "1-3");
-    EXPECT_EQ(GameScreen::LevelLabelText(5, 12), "5-12");
+    GameConfig::UseInMemory();
+    ASSERT_NO_FATAL_FAILURE(MakeStage("B"));
+    const auto worlds = MakeWorldCatalogue(test::Catalogue());
+    auto& progress = _scene->CreateNode("Levels").AddWith<LevelManager>([](LevelManager&) {}, *worlds);
+    engine::Node& root = _scene->CreateNode("Screens");
+    GameScreen& game = BuildGameScreen(root, {&Stage().Camera(), Stage().cameraHolder, &Stage().Fit(), nullptr});
+    Step();
+
+    struct Case {
+        std::size_t world, level;
+        const char* label;
+    };
+    for (const Case c : {Case{0, 2, "1-3"}, Case{0, 0, "1-1"}, Case{4, 11, "5-12"}, Case{2, 6, "3-7"}}) {
+        const LevelData& level = worlds->Worlds()[c.world]->Levels[c.level];
+        SCOPED_TRACE("level " + std::to_string(level.Id()));
+        progress.SetLastPlayedLevelData(&level);
+        game.ShowLevelLabel();
+        EXPECT_EQ(game.levelLabel->GetNode().Get<engine::Label>()->Text(), c.label);
+        int lit = 0;
+        for (const engine::Image* mark : game.indicatorRenderers) {
+            lit += mark->Enabled() ? 1 : 0;
+        }
+        EXPECT_EQ(lit, std::clamp(level.difficultyRating + 1, 1, 6));
+    }
+    GameConfig::UseInMemory();
 }
 
 }  // namespace

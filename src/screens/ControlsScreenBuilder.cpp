@@ -1,0 +1,55 @@
+#include "screens/ControlsScreenBuilder.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "screens/ControlsScreen.h"
+#include "screens/ControlsScreenButtons.h"
+#include "screens/ControlsScreenSettings.h"
+#include "ui/UIButton.h"
+
+namespace tuko {
+
+using engine::Node;
+
+ControlsScreen& BuildControlsScreen(Node& screensRoot, const glm::vec4& safeInsets)
+{
+    static const ControlsScreenSettings bob;
+    engine::Scene& scene = screensRoot.GetScene();
+    Node& node = scene.CreateNode("Controls", &screensRoot);
+    node.SetLayer(static_cast<int>(engine::LayerId::UI));
+    node.Add<engine::RectTransform>();
+    auto& canvas = node.Add<engine::Canvas>();
+    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {540.0f, 960.0f};
+    canvas.sortingOrder = 40;  // over every screen
+
+    Node& safe = scene.CreateNode("Safe Area", &node);
+    safe.Add<engine::RectTransform>().Stretch(safeInsets);
+    // The bob moves this layer only, so the safe area stays put.
+    Node& layer = scene.CreateNode("Bob", &safe);
+    layer.Add<engine::RectTransform>().Stretch();
+
+    const float c = layout::Margin + layout::CornerButton * 0.5f;
+    UIButton& back = MakeRoundButton(layer, "Back", {0.0f, 1.0f}, {c, -c}, layout::CornerButton);
+    AddCaption(IconOf(back), "\xE2\x86\x90", 46.0f, RoundButtonLook::Default().ink);  // ←
+    UIButton& settings = MakeRoundButton(layer, "Settings", {1.0f, 1.0f}, {-c, -c}, layout::CornerButton);
+    AddCaption(IconOf(settings), "\xE2\x9A\x99", 50.0f, RoundButtonLook::Default().ink);  // ⚙
+    UIButton& pause = MakeRoundButton(layer, "Pause", {1.0f, 1.0f}, {-c, -c}, layout::CornerButton);
+    for (float x : {-10.0f, 10.0f}) {
+        AddShape(IconOf(pause), {x, 0.0f}, {12.0f, 36.0f}, 4.0f, RoundButtonLook::Default().ink);
+    }
+
+    return node.AddWith<ControlsScreen>([&](ControlsScreen& s) {
+        s._backButton = &back;
+        s._pauseButton = &pause;
+        s._settingsButton = &settings;
+        s.bobTarget = &layer;
+        s.bobSettings = &bob;
+        s.transitionables = {};
+    });
+}
+
+}  // namespace tuko

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+namespace tuko {
+
+class FitCanvasToCamera;
+class GameScreen;
+class UIButton;
+namespace engine {
+class Camera;
+class Node;
+}  // namespace engine
+
+// What the game screen drives in the scene around it.
+struct GameScreenScene {
+    engine::Camera* camera = nullptr;
+    engine::Node* cameraHolder = nullptr;
+    FitCanvasToCamera* fitToCamera = nullptr;
+    // The persistent controls' pause button; without one the screen gets its own.
+    UIButton* pauseButton = nullptr;
+};
+
+// The game screen laid out for a 540 x 960 portrait phone: the level label with its six
+// difficulty marks at the top, the eye button bottom-left and the hint button bottom-right,
+// and under them a full-screen listener whose presses and drags go to the board.
+GameScreen& BuildGameScreen(engine::Node& screensRoot, const GameScreenScene& scene, const glm::vec4& safeInsets = glm::vec4(0.0f));
+
+}  // namespace tuko
