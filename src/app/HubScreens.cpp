@@ -28,6 +28,8 @@
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
 #include "puzzle/GameController.h"
+#include "screens/GameScreen.h"
+#include "screens/GameScreenBuilder.h"
 #include "ui/UIScreenManager.h"
 
 namespace tuko::app {
@@ -110,10 +112,18 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
     const WorldHubLayout worlds = WorldHubLayoutOf(_catalogue.worldHub, game.Levels().settings.Worlds());
     _worldHub = &BuildWorldHub(*_select.hubView, worlds, _art, _worldHubSettings);
     AttachWorldHub(_select, *_worldHub, camera);
+    // Over the hubs' screens; no pause button until there is a pause screen to open.
+    _gameScreen = &BuildGameScreen(screensRoot, {&camera, stage.cameraHolder, &stage.Fit(), nullptr, false});
     _select.levelSelect->onLevelReady = [this](const LevelData& level) {
-        _play.Stop();
-        _play = _scene.Loop().GetSequencer().Start(PlayFromHub(level));
+        const LevelInfo info = _game->Levels().GetLevelInfo(level.Id());
+        const WorldData* world = info.World ? _catalogue.FindWorld(info.World->Id) : nullptr;
+        _game->EnterLevel(level.Id(), world ? world->theme : _catalogue.defaultTheme, world ? world->id : 0);
+        _manager->Transition(UIScreenId::LevelSelect, UIScreenId::Game);
     };
+    stage.Board().Finished.Subscribe([this] {
+        _play.Stop();
+        _play = _scene.Loop().GetSequencer().Start(ReturnToHub());
+    });
     // The hubs' camera is the stage's: the item collected flies to it.
     _factory->onBuilt = [&camera](LevelHub& hub) { hub.worldCamera = &camera; };
     if (LevelHub* current = game.Levels().CurrentHub()) {
@@ -126,7 +136,7 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
 void HubScreens::Open(UIScreenId screen) { _manager->Show(screen); }
 bool HubScreens::GoBack()
 {
-    if (_playing) {
+    if (Playing()) {
         return false;  // as on any board for now: Escape leaves the game
     }
     if (_manager->IsInteractionBlocked() || _manager->ActiveTransitionCount() > 0) {
@@ -142,29 +152,13 @@ bool HubScreens::GoBack()
     return true;
 }
 
-engine::Sequence HubScreens::PlayFromHub(const LevelData& level)
-{
-    _playing = true;
-    _manager->Hide(UIScreenId::LevelSelect);
-    UIScreen* select = _manager->GetScreen(UIScreenId::LevelSelect);
-    co_await engine::Until([select] { return select->State() == TransitionState::HideFinish; });
+bool HubScreens::Playing() const { return _gameScreen && _gameScreen->State() != TransitionState::HideFinish; }
 
-    const LevelInfo info = _game->Levels().GetLevelInfo(level.Id());
-    const WorldData* world = info.World ? _catalogue.FindWorld(info.World->Id) : nullptr;
-    _game->EnterLevel(level.Id(), world ? world->theme : _catalogue.defaultTheme, world ? world->id : 0);
-    GameInterface& board = _game->Stage().Board();
-    board.StartBoard();
-    co_await engine::Until([&board] { return board.FullyShown(); });
-    bool finished = false;
-    const auto token = board.Finished.Subscribe([&finished] { finished = true; });
-    co_await engine::Until([&finished] { return finished; });
-    board.Finished.Unsubscribe(token);
+engine::Sequence HubScreens::ReturnToHub()
+{
+    // Time for the solved wave and a look at the mended island.
     co_await engine::Seconds(_game->Stage().boardSettings.SolvedAnimationDuration * 0.5f + 1.2f);
-    bool stopped = false;
-    board.Stop([&stopped] { stopped = true; }, true);
-    co_await engine::Until([&stopped] { return stopped; });
-    _playing = false;
-    _manager->Show(UIScreenId::LevelSelect);
+    _manager->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
 }
 
 void HubScreens::StartAutoplay() { _autoplay = _scene.Loop().GetSequencer().Start(Autoplay()); }
@@ -210,7 +204,7 @@ engine::Sequence HubScreens::Autoplay()
     co_await engine::Seconds(0.5f);
     const glm::vec3 top = camera.WorldToScreenPoint(open->GetNode().Position() + glm::vec3(0.0f, _art.tileHeight * kHubScale, 0.0f));
     TapScreen({top.x, top.y});
-    co_await engine::Until([this] { return _playing && _game->Stage().Board().FullyShown(); });
+    co_await engine::Until([this] { return Playing() && _game->Stage().Board().FullyShown(); });
     std::minstd_rand random(20261224u);
     co_await SolveByHints(_game->Stage(), loop, loop.GetClock().Time() + 900.0, random);
     if (!_game->Stage().Controller().IsSolved()) {
@@ -219,7 +213,7 @@ engine::Sequence HubScreens::Autoplay()
         loop.Quit();
         co_return;
     }
-    co_await engine::Until([this, settled] { return !_playing && settled(); });
+    co_await engine::Until([this, settled] { return !Playing() && settled(); });
     hub = _game->Levels().CurrentHub();
     for (LevelTile* tile : hub ? hub->levelTiles : std::vector<LevelTile*>{}) {
         if (tile->LevelData()->Id() == levelId) {

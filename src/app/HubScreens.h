@@ -12,6 +12,7 @@
 
 namespace tuko {
 
+class GameScreen;
 class LevelManager;
 class ThemeLibrary;
 class UIScreenManager;
@@ -30,10 +31,10 @@ namespace app {
 
 class GameScene;
 
-// The world hub, the level hubs and the two select screens in the game's scene. Made before
-// the game scene (the level manager builds its first hub as it starts), finished after it. Until
-// the game screen exists, a level started on a hub is played right here and the level select
-// screen comes back once the board has gone.
+// The world hub, the level hubs, the two select screens and the game screen in the game's
+// scene. Made before the game scene (the level manager builds its first hub as it starts),
+// finished after it. A level started on a hub is played on the game screen; until the victory
+// screen exists, the level select screen comes back by itself once the board is solved.
 class HubScreens {
 public:
     HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, const ThemeLibrary& library);
@@ -59,11 +60,12 @@ public:
     UIScreenManager& Screens() const { return *_manager; }
     const SelectScreens& Select() const { return _select; }
     WorldHub& Worlds() const { return *_worldHub; }
+    GameScreen& Game() const { return *_gameScreen; }
     // A level is on the board now (the hubs are away).
-    bool Playing() const { return _playing; }
+    bool Playing() const;
 
 private:
-    engine::Sequence PlayFromHub(const LevelData& level);
+    engine::Sequence ReturnToHub();
     engine::Sequence Autoplay();
     void TapScreen(glm::vec2 point);
 
@@ -83,10 +85,10 @@ private:
     UIScreenManager* _manager = nullptr;
     engine::PhysicsRaycaster* _raycaster = nullptr;
     GameScene* _game = nullptr;
+    GameScreen* _gameScreen = nullptr;
     engine::SequenceHandle _play;
     engine::SequenceHandle _autoplay;
     int _autoplayExit = 1;
-    bool _playing = false;
 };
 
 }  // namespace app

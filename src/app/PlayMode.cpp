@@ -5,6 +5,7 @@
 
 #include "app/GameScene.h"
 #include "app/HubScreens.h"
+#include "screens/GameScreen.h"
 #include "app/PlayControls.h"
 #include "app/PlayOptions.h"
 #include "app/PlaySession.h"
@@ -120,17 +121,11 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
     hubs.Open(first);
 
     PointerDispatcher& dispatcher = game.Stage().Camera().GetScene().Service<PointerDispatcher>();
-    PointerRouter router;
-    platform.Pointer.Subscribe([&](const PointerEvent& e) {
-        if (hubs.Playing()) {
-            router.Process(e, game.Stage().Board(), game.Characters(), platform.ScreenSize());
-        } else {
-            dispatcher.Process(e);
-        }
-    });
+    // The game screen takes the board's presses and drags like any screen takes its own.
+    platform.Pointer.Subscribe([&](const PointerEvent& e) { dispatcher.Process(e); });
     platform.KeyDown.Subscribe([&](Key key) {
         if (hubs.Playing() && (key == Key::H || key == Key::Space || key == Key::Enter)) {
-            game.Stage().Board().ShowHint();
+            hubs.Game().OnHintButtonPressed();
         }
     });
     platform.Back.Subscribe([&] {

@@ -113,7 +113,7 @@ GameScreen& BuildGameScreen(Node& screensRoot, const GameScreenScene& world, con
     AddCaption(IconOf(hint), "<b>Hint</b>", 32.0f, ink);
 
     UIButton* pause = world.pauseButton;
-    if (!pause) {
+    if (!pause && world.ownPauseButton) {
         const float p = layout::Margin + layout::CornerButton * 0.5f;
         pause = &MakeRoundButton(safe, "Pause", {1.0f, 1.0f}, {-p, -p}, layout::CornerButton);
         for (float x : {-10.0f, 10.0f}) {

@@ -17,8 +17,10 @@ struct GameScreenScene {
     engine::Camera* camera = nullptr;
     engine::Node* cameraHolder = nullptr;
     FitCanvasToCamera* fitToCamera = nullptr;
-    // The persistent controls' pause button; without one the screen gets its own.
+    // The persistent controls' pause button; without one the screen gets its own, unless it is
+    // to have none (while there is no pause screen to open).
     UIButton* pauseButton = nullptr;
+    bool ownPauseButton = true;
 };
 
 // The game screen laid out for a 540 x 960 portrait phone: the level label with its six
