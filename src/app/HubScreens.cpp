@@ -30,6 +30,7 @@
 #include "puzzle/GameController.h"
 #include "screens/GameScreen.h"
 #include "screens/GameScreenBuilder.h"
+#include "screens/ScreenKit.h"
 #include "ui/UIScreenManager.h"
 
 namespace tuko::app {
@@ -113,7 +114,8 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
     _worldHub = &BuildWorldHub(*_select.hubView, worlds, _art, _worldHubSettings);
     AttachWorldHub(_select, *_worldHub, camera);
     // Over the hubs' screens; no pause button until there is a pause screen to open.
-    _gameScreen = &BuildGameScreen(screensRoot, {&camera, stage.cameraHolder, &stage.Fit(), nullptr, false});
+    ScreenKit kit(_scene, &platform);
+    _gameScreen = &BuildGameScreen(kit, screensRoot, {&camera, stage.cameraHolder, &stage.Fit(), nullptr, false});
     _select.levelSelect->onLevelReady = [this](const LevelData& level) {
         const LevelInfo info = _game->Levels().GetLevelInfo(level.Id());
         const WorldData* world = info.World ? _catalogue.FindWorld(info.World->Id) : nullptr;

@@ -1,33 +1,24 @@
 #include "screens/ControlsScreenBuilder.h"
 
-#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "screens/ControlsScreen.h"
 #include "screens/ControlsScreenButtons.h"
 #include "screens/ControlsScreenSettings.h"
+#include "screens/ScreenKit.h"
 #include "ui/UIButton.h"
 
 namespace tuko {
 
 using engine::Node;
 
-ControlsScreen& BuildControlsScreen(Node& screensRoot, const glm::vec4& safeInsets)
+ControlsScreen& BuildControlsScreen(ScreenKit& kit, Node& screensRoot)
 {
     static const ControlsScreenSettings bob;
     engine::Scene& scene = screensRoot.GetScene();
-    Node& node = scene.CreateNode("Controls", &screensRoot);
-    node.SetLayer(static_cast<int>(engine::LayerId::UI));
-    node.Add<engine::RectTransform>();
-    auto& canvas = node.Add<engine::Canvas>();
-    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {540.0f, 960.0f};
-    canvas.sortingOrder = 40;  // over every screen
-
-    Node& safe = scene.CreateNode("Safe Area", &node);
-    safe.Add<engine::RectTransform>().Stretch(safeInsets);
+    Node& node = kit.ScreenNode(screensRoot, "Controls", 40);  // over every screen
+    Node& safe = ScreenKit::SafeArea(node);
     // The bob moves this layer only, so the safe area stays put.
     Node& layer = scene.CreateNode("Bob", &safe);
     layer.Add<engine::RectTransform>().Stretch();

@@ -12,6 +12,7 @@
 #include "screens/ControlsScreenButtons.h"
 #include "screens/GameScreen.h"
 #include "screens/GameScreenSettings.h"
+#include "screens/ScreenKit.h"
 #include "ui/FadeGroupTransitionable.h"
 #include "ui/SpatialTransitionableSettings.h"
 #include "ui/TransitionableLabel.h"
@@ -47,26 +48,20 @@ engine::RectTransform& TopCentre(Node& node, glm::vec2 size, float top)
 
 }  // namespace
 
-GameScreen& BuildGameScreen(Node& screensRoot, const GameScreenScene& world, const glm::vec4& safeInsets)
+GameScreen& BuildGameScreen(ScreenKit& kit, Node& screensRoot, const GameScreenScene& world)
 {
     static const GameScreenSettings settings;
     engine::Scene& scene = screensRoot.GetScene();
-    Node& node = scene.CreateNode("Game", &screensRoot);
-    node.SetLayer(static_cast<int>(engine::LayerId::UI));
-    node.Add<engine::RectTransform>();
-    auto& canvas = node.Add<engine::Canvas>();
-    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    canvas.referenceResolution = {540.0f, 960.0f};
-    canvas.sortingOrder = 12;
+    Node& node = kit.ScreenNode(screensRoot, "Game", 12);
+    Node& safe = ScreenKit::SafeArea(node);
 
-    // First, so every button lies over it.
+    // Under everything else, so every button lies over it; it covers the whole screen, notch
+    // and all.
     Node& catcher = scene.CreateNode("Board Touches", &node);
     catcher.Add<engine::RectTransform>().Stretch();
     catcher.Add<engine::Image>().color = glm::vec4(0.0f);
     auto& touches = catcher.Add<UITouchListener>();
-
-    Node& safe = scene.CreateNode("Safe Area", &node);
-    safe.Add<engine::RectTransform>().Stretch(safeInsets);
+    catcher.SetSiblingIndex(0);
 
     // The level panel: "world-level" over a row of six marks.
     const glm::vec2 panelSize{200.0f, 100.0f};

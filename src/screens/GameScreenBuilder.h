@@ -1,11 +1,10 @@
 #pragma once
 
-#include <glm/vec4.hpp>
-
 namespace tuko {
 
 class FitCanvasToCamera;
 class GameScreen;
+class ScreenKit;
 class UIButton;
 namespace engine {
 class Camera;
@@ -25,7 +24,7 @@ struct GameScreenScene {
 
 // The game screen laid out for a 540 x 960 portrait phone: the level label with its six
 // difficulty marks at the top, the eye button bottom-left and the hint button bottom-right,
-// and under them a full-screen listener whose presses and drags go to the board.
-GameScreen& BuildGameScreen(engine::Node& screensRoot, const GameScreenScene& scene, const glm::vec4& safeInsets = glm::vec4(0.0f));
+// inside the safe area, and under them a full-screen listener whose presses and drags go to the board.
+GameScreen& BuildGameScreen(ScreenKit& kit, engine::Node& screensRoot, const GameScreenScene& scene);
 
 }  // namespace tuko

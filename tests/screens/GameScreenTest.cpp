@@ -13,6 +13,7 @@
 #include "progression/CatalogueWorlds.h"
 #include "progression/LevelManager.h"
 #include "screens/GameScreenBuilder.h"
+#include "screens/ScreenKit.h"
 #include "ui/TransitionableLabel.h"
 #include "ui/FitCanvasToCamera.h"
 #include "progression/themes/ThemeManager.h"
@@ -306,7 +307,8 @@ TEST_F(BuiltGameScreen, TheLevelLabelAndItsDifficultyMarks)
     const auto worlds = MakeWorldCatalogue(test::Catalogue());
     auto& progress = _scene->CreateNode("Levels").AddWith<LevelManager>([](LevelManager&) {}, *worlds);
     engine::Node& root = _scene->CreateNode("Screens");
-    GameScreen& game = BuildGameScreen(root, {&Stage().Camera(), Stage().cameraHolder, &Stage().Fit(), nullptr});
+    ScreenKit kit(*_scene, nullptr);
+    GameScreen& game = BuildGameScreen(kit, root, {&Stage().Camera(), Stage().cameraHolder, &Stage().Fit(), nullptr});
     Step();
 
     struct Case {
