@@ -5,9 +5,9 @@
 #include "engine/scene/Node.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GameDataIds.h"
-#include "screens/ControlsScreenSettings.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
+#include "world/scenery/BobSettings.h"
 
 namespace tuko {
 
@@ -117,8 +117,8 @@ void ControlsScreen::OnShowFinished()
     }
     engine::Node& target = bobTarget ? *bobTarget : GetNode();
     _bob.Kill();
-    _bob = engine::BlendableMoveLocalBy(target, glm::vec3(0.0f, bobSettings->BobAmount(), 0.0f), bobSettings->LoopDuration())
-               .SetEase(bobSettings->BobEase())
+    _bob = engine::BlendableMoveLocalBy(target, glm::vec3(0.0f, bobSettings->bobAmount, 0.0f), bobSettings->loopDuration)
+               .SetEase(bobSettings->bobEase)
                .SetLoops(-1);
 }
 

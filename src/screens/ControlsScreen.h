@@ -11,7 +11,7 @@
 namespace tuko {
 
 class UIButton;
-struct ControlsScreenSettings;
+struct BobSettings;
 
 // The back, pause and settings buttons that sit above every screen. Each screen request and
 // each screen becoming active decides which of them stay: a request sends away at once the
@@ -24,7 +24,7 @@ public:
     UIButton* _settingsButton = nullptr;
     // Moves up and down while the layer is shown (the screen's own node when empty).
     engine::Node* bobTarget = nullptr;
-    const ControlsScreenSettings* bobSettings = nullptr;
+    const BobSettings* bobSettings = nullptr;
 
     UIScreenId Id() const override { return UIScreenId::Controls; }
 

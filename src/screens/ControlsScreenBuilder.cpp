@@ -5,9 +5,9 @@
 #include "engine/scene/Scene.h"
 #include "screens/ControlsScreen.h"
 #include "screens/ControlsScreenButtons.h"
-#include "screens/ControlsScreenSettings.h"
 #include "screens/ScreenKit.h"
 #include "ui/UIButton.h"
+#include "world/scenery/BobSettings.h"
 
 namespace tuko {
 
@@ -15,7 +15,9 @@ using engine::Node;
 
 ControlsScreen& BuildControlsScreen(ScreenKit& kit, Node& screensRoot)
 {
-    static const ControlsScreenSettings bob;
+    // Up by a few units and back within each loop.
+    static const BobSettings bob{3.0f, 4.0f,
+                                 engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}})};
     engine::Scene& scene = screensRoot.GetScene();
     Node& node = kit.ScreenNode(screensRoot, "Controls", 40);  // over every screen
     Node& safe = ScreenKit::SafeArea(node);

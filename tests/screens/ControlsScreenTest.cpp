@@ -5,9 +5,9 @@
 #include "foundation/GameConfig.h"
 #include "foundation/GameDataIds.h"
 #include "screens/ControlsScreen.h"
-#include "screens/ControlsScreenSettings.h"
 #include "ScreensFixture.h"
 #include "ui/UIScreenManager.h"
+#include "world/scenery/BobSettings.h"
 
 namespace tuko {
 namespace {
@@ -64,7 +64,8 @@ public:
     engine::FrameLoop _loop{1};
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<test::ScreenParts> _parts;
-    ControlsScreenSettings _bob;
+    BobSettings _bob{3.0f, 4.0f,
+                     engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}})};
     ControlsScreen* _controls = nullptr;
     UIScreenManager* _screens = nullptr;
 };
@@ -157,12 +158,12 @@ TEST_F(ControlsFixture, SettingsButtonOpensSettingsAndTheLayerBobs)
     // Up by the bob amount halfway through a loop, and home again at its end.
     engine::Node& layer = _controls->GetNode();
     float highest = 0.0f, lowest = 1e9f;
-    for (float t = 0; t < _bob.LoopDuration(); t += 1.0f / 60.0f) {
+    for (float t = 0; t < _bob.loopDuration; t += 1.0f / 60.0f) {
         _loop.Step(1.0f / 60.0f);
         highest = std::max(highest, layer.LocalPosition().y);
         lowest = std::min(lowest, layer.LocalPosition().y);
     }
-    EXPECT_NEAR(highest - lowest, _bob.BobAmount(), 0.1f);
+    EXPECT_NEAR(highest - lowest, _bob.bobAmount, 0.1f);
 }
 
 }  // namespace
