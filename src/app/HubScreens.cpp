@@ -30,6 +30,9 @@
 #include "puzzle/GameController.h"
 #include "screens/GameScreen.h"
 #include "screens/GameScreenBuilder.h"
+#include "screens/GameScreenCharacterStage.h"
+#include "world/characters/CharacterManager.h"
+#include "world/characters/CharacterStage.h"
 #include "screens/ScreenKit.h"
 #include "ui/UIScreenManager.h"
 
@@ -116,6 +119,10 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
     // Over the hubs' screens; no pause button until there is a pause screen to open.
     ScreenKit kit(_scene, &platform);
     _gameScreen = &BuildGameScreen(kit, screensRoot, {&camera, stage.cameraHolder, &stage.Fit(), nullptr, false});
+    _gameCharacters = std::make_unique<GameScreenCharacterStage>(game.Characters());
+    _gameScreen->characters = _gameCharacters.get();
+    // Ruvo's clutter mischief presses the eye button as the player would.
+    game.Characters().Manager().eyeButtonPressed = [screen = _gameScreen](bool byRuvo) { screen->OnEyeButtonPressed(byRuvo); };
     _select.levelSelect->onLevelReady = [this](const LevelData& level) {
         const LevelInfo info = _game->Levels().GetLevelInfo(level.Id());
         const WorldData* world = info.World ? _catalogue.FindWorld(info.World->Id) : nullptr;

@@ -13,6 +13,7 @@
 namespace tuko {
 
 class GameScreen;
+class GameScreenCharacterStage;
 class LevelManager;
 class ThemeLibrary;
 class UIScreenManager;
@@ -86,6 +87,7 @@ private:
     engine::PhysicsRaycaster* _raycaster = nullptr;
     GameScene* _game = nullptr;
     GameScreen* _gameScreen = nullptr;
+    std::unique_ptr<GameScreenCharacterStage> _gameCharacters;
     engine::SequenceHandle _play;
     engine::SequenceHandle _autoplay;
     int _autoplayExit = 1;

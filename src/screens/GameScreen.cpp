@@ -346,6 +346,9 @@ void GameScreen::OnGameScreenPressed(const engine::PointerData& data)
     if (_isDragging) {
         return;
     }
+    if (characters && characters->TakesPress(data.position)) {
+        return;
+    }
     if (_isPlayingIntroSequence) {
         if (characters) {
             characters->RushIntroSequence();

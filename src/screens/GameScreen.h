@@ -49,7 +49,7 @@ public:
     // The full-screen listener whose presses and drags go to the board.
     UITouchListener* touchListener = nullptr;
     const GameScreenSettings* settings = nullptr;
-    // Until the character manager is in the scene nothing answers; see GameScreenCharacters.
+    // Tuko and Ruvo; none plays without them.
     GameScreenCharacters* characters = nullptr;
 
     UIScreenId Id() const override { return UIScreenId::Game; }

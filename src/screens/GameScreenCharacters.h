@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Event.h"
 
 namespace tuko {
@@ -7,8 +9,8 @@ namespace tuko {
 class Transitionable;
 
 // What the game screen asks of the characters: their intro, continue and outro around a
-// board, and their two windows. The character manager answers it; with none set the screen
-// plays without characters and an intro ends as soon as it starts.
+// board, and their two windows. GameScreenCharacterStage answers it from the character
+// manager; with none set the screen plays without characters and skips the intro.
 class GameScreenCharacters {
 public:
     virtual ~GameScreenCharacters() = default;
@@ -23,6 +25,9 @@ public:
     // Tuko's and Ruvo's windows beside the board; null when there are none.
     virtual Transitionable* GoodWindow() = 0;
     virtual Transitionable* BadWindow() = 0;
+    // The windows stand over the board's listener: a press on one goes to its character, and
+    // true says it was taken.
+    virtual bool TakesPress(glm::vec2 /*screenPoint*/) { return false; }
 };
 
 }  // namespace tuko
