@@ -41,7 +41,9 @@ public:
     engine::Event<>& IntroSequenceFinished() override { return finished; }
     Transitionable* GoodWindow() override { return good; }
     Transitionable* BadWindow() override { return bad; }
+    bool TakesPress(glm::vec2) override { return onWindow; }
 
+    bool onWindow = false;  // the next presses land on a character window
     int intros = 0, rushes = 0, continues = 0, outros = 0, hides = 0;
     engine::Event<> finished;
     Transitionable* good = nullptr;
@@ -171,6 +173,11 @@ TEST_F(GameScreenFixture, APressDuringTheIntroRushesItAndNeverReachesTheBoard)
     // The camera is home and the island framed again.
     EXPECT_NEAR(Stage().cameraHolder->LocalPosition().y, 0.0f, 1e-4f);
     EXPECT_TRUE(Stage().Fit().Enabled());
+    // A press on a character's window is the character's.
+    _characters.onWindow = true;
+    _game->OnGameScreenPressed(PressOn(*tile));
+    EXPECT_EQ(Board().SelectedTile(), nullptr);
+    _characters.onWindow = false;
     _game->OnGameScreenPressed(PressOn(*tile));
     EXPECT_EQ(Board().SelectedTile(), tile);
     EXPECT_EQ(_characters.rushes, 1);
