@@ -1,5 +1,6 @@
 #include "app/HubScreens.h"
 
+#include "app/FrontScreens.h"
 #include "app/GameScene.h"
 #include "app/HintSolver.h"
 #include "board/BoardStage.h"
@@ -69,6 +70,7 @@ HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, con
 HubScreens::~HubScreens()
 {
     _autoplay.Stop();
+    _open.Stop();
     _play.Stop();
     // What was built here reads the art and settings kept here: it goes first. The world holder
     // stands under the hubs once they are built.
@@ -133,32 +135,38 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
         _play.Stop();
         _play = _scene.Loop().GetSequencer().Start(ReturnToHub());
     });
-    // The hubs' camera is the stage's: the item collected flies to it.
-    _factory->onBuilt = [&camera](LevelHub& hub) { hub.worldCamera = &camera; };
+    _front = std::make_unique<FrontScreens>(_scene, screensRoot, platform, stage.cameraHolder);
+    // The hubs' camera is the stage's: the item collected flies to it, and its world's story
+    // follows.
+    const auto hookUp = [this, &camera](LevelHub& hub) {
+        hub.worldCamera = &camera;
+        hub.showStory = [this](const std::string& story) { _front->TellStory(*_manager, story); };
+    };
+    _factory->onBuilt = hookUp;
     if (LevelHub* current = game.Levels().CurrentHub()) {
-        current->worldCamera = &camera;
+        hookUp(*current);
     }
 
-    _manager = &screensRoot.AddWith<UIScreenManager>([&platform](UIScreenManager&) { (void)platform; });
+    // Registers every screen under the root as it starts, and shows the controls and the title.
+    _manager = &screensRoot.AddWith<UIScreenManager>([&platform](UIScreenManager& manager) { manager.platform = &platform; });
 }
 
-void HubScreens::Open(UIScreenId screen) { _manager->Show(screen); }
-bool HubScreens::GoBack()
+void HubScreens::Open(UIScreenId screen)
 {
-    if (Playing()) {
-        return false;  // as on any board for now: Escape leaves the game
+    if (screen != UIScreenId::Title) {
+        _open = _scene.Loop().GetSequencer().Start(OpenFromTitle(screen));
     }
-    if (_manager->IsInteractionBlocked() || _manager->ActiveTransitionCount() > 0) {
-        return true;
-    }
-    // No title screen yet: back on the world hub leaves the game.
-    if (_manager->ActiveScreenId() != UIScreenId::LevelSelect) {
-        return false;
-    }
-    if (UIScreen* screen = _manager->GetScreen(UIScreenId::LevelSelect)) {
-        screen->TryGoBack();
-    }
-    return true;
+}
+
+engine::Sequence HubScreens::OpenFromTitle(UIScreenId screen)
+{
+    // The manager registers the screens and shows the title as it starts, on the first frame;
+    // the link follows it.
+    co_await engine::Until([this] {
+        const UIScreen* title = _manager->GetScreen(UIScreenId::Title);
+        return title && title->State() != TransitionState::HideFinish;
+    });
+    _manager->Transition(UIScreenId::Title, screen);
 }
 
 bool HubScreens::Playing() const { return _gameScreen && _gameScreen->State() != TransitionState::HideFinish; }
@@ -168,6 +176,35 @@ engine::Sequence HubScreens::ReturnToHub()
     // Time for the solved wave and a look at the mended island.
     co_await engine::Seconds(_game->Stage().boardSettings.SolvedAnimationDuration * 0.5f + 1.2f);
     _manager->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
+}
+
+void HubScreens::StartTitleAutoplay() { _autoplay = _scene.Loop().GetSequencer().Start(TitleAutoplay()); }
+
+engine::Sequence HubScreens::TitleAutoplay()
+{
+    const auto token = _manager->ScreenBecameActive.Subscribe([](UIScreenId id) {
+        std::printf("screen %s\n", ToString(id));
+        std::fflush(stdout);
+    });
+    const engine::Camera& camera = _game->Stage().Camera();
+    const double giveUp = _scene.Loop().GetClock().Time() + 120.0;
+    while (_manager->ActiveScreenId() != UIScreenId::WorldSelect && _scene.Loop().GetClock().Time() < giveUp) {
+        co_await engine::Until([this] { return !_manager->IsInteractionBlocked() && _manager->ActiveTransitionCount() == 0; });
+        co_await engine::Seconds(0.4f);
+        if (_manager->ActiveScreenId() == UIScreenId::WorldSelect) {
+            break;
+        }
+        // The title and the story each listen for a press anywhere on them.
+        const glm::vec3 centre = camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
+        TapScreen({centre.x, centre.y});
+    }
+    co_await engine::Until([this] { return _manager->ActiveTransitionCount() == 0; });
+    _manager->ScreenBecameActive.Unsubscribe(token);
+    _autoplayExit = _manager->ActiveScreenId() == UIScreenId::WorldSelect ? 0 : 1;
+    if (_autoplayExit != 0) {
+        std::fprintf(stderr, "tuko: world selection never came after the title\n");
+    }
+    _scene.Loop().Quit();
 }
 
 void HubScreens::StartAutoplay() { _autoplay = _scene.Loop().GetSequencer().Start(Autoplay()); }

@@ -30,12 +30,14 @@ class Scene;
 
 namespace app {
 
+class FrontScreens;
 class GameScene;
 
 // The world hub, the level hubs, the two select screens and the game screen in the game's
-// scene. Made before the game scene (the level manager builds its first hub as it starts),
-// finished after it. A level started on a hub is played on the game screen; until the victory
-// screen exists, the level select screen comes back by itself once the board is solved.
+// scene, with the screens around them (FrontScreens). Made before the game scene (the level
+// manager builds its first hub as it starts), finished after it. A level started on a hub is
+// played on the game screen; until the victory hand-over is wired, the level select screen comes
+// back by itself once the board is solved.
 class HubScreens {
 public:
     HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, const ThemeLibrary& library);
@@ -48,14 +50,16 @@ public:
     // Once the game scene stands: the screens, the world hub and taps through the world camera.
     void Build(GameScene& game, engine::IPlatform& platform);
 
+    // The manager opens on the title; any other screen is reached from there, as a deep link.
     void Open(UIScreenId screen);
-    // Back on the screen in front; false when back means leaving the game (the world hub, a board).
-    bool GoBack();
 
     // Plays the first open level of the hub on screen as a player would: moves the hub tutorial
     // on, taps the tile, solves the board by hints and waits for the hub to return. Quits the
     // loop at the end; the exit status says whether the tile came back completed.
     void StartAutoplay();
+    // From the title as a player would: taps it, and the story if it comes, until world
+    // selection shows; then quits the loop with 0.
+    void StartTitleAutoplay();
     int AutoplayExitCode() const { return _autoplayExit; }
 
     UIScreenManager& Screens() const { return *_manager; }
@@ -68,6 +72,8 @@ public:
 private:
     engine::Sequence ReturnToHub();
     engine::Sequence Autoplay();
+    engine::Sequence TitleAutoplay();
+    engine::Sequence OpenFromTitle(UIScreenId screen);
     void TapScreen(glm::vec2 point);
 
     engine::Scene& _scene;
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<LevelHubFactory> _factory;
     WorldHubSettings _worldHubSettings;
     SelectScreens _select;
+    std::unique_ptr<FrontScreens> _front;
     WorldHub* _worldHub = nullptr;
     UIScreenManager* _manager = nullptr;
     engine::PhysicsRaycaster* _raycaster = nullptr;
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<GameScreenCharacterStage> _gameCharacters;
     engine::SequenceHandle _play;
     engine::SequenceHandle _autoplay;
+    engine::SequenceHandle _open;
     int _autoplayExit = 1;
 };
 

@@ -99,13 +99,13 @@ bool CollectLevels(const PlayOptions& o, const GameCatalogue& catalogue, const G
     return true;
 }
 
-// Starts on a select screen: the hubs take taps through the world camera, a level started there
+// Starts on a screen (the title, or a select screen reached through it): the hubs take taps through the world camera, a level started there
 // is played on the board, and the level select screen returns once it is solved.
 int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Display& display, FrameLoop& loop, IPlatform& platform)
 {
     hubs.Build(game, platform);
     game.Stage().Fit().platform = &platform;
-    UIScreenId first = UIScreenId::WorldSelect;
+    UIScreenId first = options.open == "title" ? UIScreenId::Title : UIScreenId::WorldSelect;
     if (options.open == "level-select") {
         const WorldRecord* world = nullptr;
         for (const WorldRecord* record : game.Levels().settings.Worlds()) {
@@ -128,8 +128,9 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
             hubs.Game().OnHintButtonPressed();
         }
     });
+    // The screen manager answers back on the screens; a board has no way back yet but leaving.
     platform.Back.Subscribe([&] {
-        if (!hubs.GoBack()) {
+        if (hubs.Playing()) {
             loop.Quit();
         }
     });
@@ -155,7 +156,11 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
         };
     }
     if (options.autoplay) {
-        hubs.StartAutoplay();
+        if (first == UIScreenId::Title) {
+            hubs.StartTitleAutoplay();
+        } else {
+            hubs.StartAutoplay();
+        }
     }
     RunFrames(loop, display, run);
     return options.autoplay && options.screenshot.empty() ? hubs.AutoplayExitCode() : exitCode;

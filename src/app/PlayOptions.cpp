@@ -56,8 +56,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
             if (!value()) {
                 return false;
             }
-            if (v != "world-select" && v != "level-select") {
-                error = "--open wants world-select or level-select, not \"" + v + "\"";
+            if (v != "title" && v != "world-select" && v != "level-select") {
+                error = "--open wants title, world-select or level-select, not \"" + v + "\"";
                 return false;
             }
             out.open = v;
@@ -150,7 +150,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         return false;
     }
     if (!out.open.empty() && (out.levelId || out.generated || out.all)) {
-        error = "--open starts on a select screen; it takes no level to play";
+        error = "--open starts on a screen; it takes no level to play";
         return false;
     }
     if (out.worldId && out.open != "level-select") {
@@ -173,19 +173,25 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--headless plays nothing by itself: add --autoplay or --frames N";
         return false;
     }
+    // Started plainly, the game opens on its title; --autoplay alone still continues on the board.
+    if (out.open.empty() && !out.levelId && !out.generated && !out.all && !out.autoplay) {
+        out.open = "title";
+    }
     return true;
 }
 
 std::string PlayUsageText()
 {
-    return "Usage: tuko [options]   (plain `tuko` continues at the first catalogue level not yet completed)\n"
+    return "Usage: tuko [options]   (plain `tuko` opens on the title screen)\n"
            "  --all                 every catalogue level in order, from the tutorial level\n"
            "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
            "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N\n"
            "                        --offsets A,B,C --theme ID]   start into a generated level (the level flags of tuko-cli)\n"
            "  --open world-select   start on the world hub; --open level-select --world N on world N's hub\n"
            "                        (with --autoplay: play its first open level from the hub, exit 0 once it shows done)\n"
+           "  --open title          start on the title (with --autoplay: tap through to world selection, exit 0 there)\n"
            "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
+           "                        (alone: continue at the first catalogue level not yet completed)\n"
            "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"
            "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
            "  --size WxH            window size in logical pixels (default 540x960, a phone upright)\n"
@@ -195,7 +201,7 @@ std::string PlayUsageText()
            "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
            "  --help                show this text\n"
            "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
-           "shows a hint; Escape quits (on a level hub it goes back to the world hub).\n";
+           "shows a hint; Escape goes back (on the title it asks whether to quit; on a board it quits).\n";
 }
 
 }  // namespace tuko::app

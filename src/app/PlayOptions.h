@@ -18,7 +18,8 @@ namespace tuko::app {
 struct PlayOptions {
     bool help = false;
     std::optional<int> levelId;
-    // Start on a select screen instead of a board: "world-select", or "level-select" with a world.
+    // Start on a screen instead of a board: "title" (a plain start), "world-select", or
+    // "level-select" with a world.
     std::string open;
     std::optional<int> worldId;
     LevelOptions level;

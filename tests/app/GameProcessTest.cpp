@@ -341,7 +341,8 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
         std::vector<std::string> args;
         const char* mentions;
     } refused[] = {
-        {{"--open", "title"}, "--open"},
+        {{"--open", "harbour"}, "--open"},
+        {{"--open", "title", "--level", "101"}, "--open"},
         {{"--open", "level-select"}, "--world"},
         {{"--world", "1"}, "--world"},
         {{"--open", "world-select", "--level", "101"}, "--open"},
@@ -356,6 +357,33 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
         const std::string err = game.Err();
         EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+}
+
+// A plain start opens on the title. Tapped as a player would, the first run tells the intro on
+// the way to world selection (the tutorial is not built yet, so nothing is marked done and the
+// intro comes again); once the tutorial is done, the title leads straight to world selection.
+TEST_F(GameProcess, TheTitleLeadsThroughTheIntroOnlyUntilTheTutorialIsDone)
+{
+    const std::string throughIntro = "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen WorldSelect\n";
+    const std::string straight = "screen Controls\nscreen Title\nscreen WorldSelect\n";
+    const struct {
+        bool tutorialDone;
+        const std::string& screens;
+    } runs[] = {
+        {false, throughIntro},  // a fresh data folder
+        {false, throughIntro},  // the same folder again
+        {true, straight},
+    };
+    for (const auto& run : runs) {
+        if (run.tutorialDone) {
+            engine::PreferenceStore store(data / "prefs");
+            store.SetInt("HasCompletedTutorial", 1);
+            ASSERT_TRUE(store.Save());
+        }
+        Process game = Tuko({"--headless", "--autoplay", "--open", "title", "--data-dir", data.string()});
+        ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
+        EXPECT_EQ(game.Out(), run.screens);
     }
 }
 

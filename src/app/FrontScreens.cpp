@@ -1,0 +1,83 @@
+#include "app/FrontScreens.h"
+
+#include <array>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "screens/BusyScreen.h"
+#include "screens/DialogScreen.h"
+#include "screens/PauseScreen.h"
+#include "screens/QuitScreen.h"
+#include "screens/ScreenKit.h"
+#include "screens/SettingsScreen.h"
+#include "screens/StoryScreen.h"
+#include "screens/TitleScreen.h"
+#include "screens/VictoryScreen.h"
+#include "ui/UIScreenManager.h"
+
+namespace tuko::app {
+namespace {
+
+// The persistent buttons' screen is still to come. The manager's back key works on the screen
+// over the bottom one, so an empty one stands at the bottom meanwhile.
+class ControlsStandIn : public UIScreen {
+public:
+    UIScreenId Id() const override { return UIScreenId::Controls; }
+};
+
+// The tutorial is still to come: after the intro story the player goes on to world selection,
+// and nothing is marked done, so the tutorial will still be waiting once it exists.
+class TutorialStandIn : public UIScreen {
+public:
+    UIScreenId Id() const override { return UIScreenId::Tutorial; }
+
+protected:
+    void OnShowFinished() override
+    {
+        UIScreen::OnShowFinished();
+        if (UIScreenManager* manager = UIScreenManager::Instance()) {
+            manager->Transition(UIScreenId::Tutorial, UIScreenId::WorldSelect);
+        }
+    }
+};
+
+constexpr std::array<std::pair<const char*, StorySlideGroup>, 5> kWorldStories{{
+    {"EndOfWorld1", StorySlideGroup::EndOfWorld1},
+    {"EndOfWorld2", StorySlideGroup::EndOfWorld2},
+    {"EndOfWorld3", StorySlideGroup::EndOfWorld3},
+    {"EndOfWorld4", StorySlideGroup::EndOfWorld4},
+    {"EndOfWorld5", StorySlideGroup::EndOfWorld5},
+}};
+
+}  // namespace
+
+FrontScreens::FrontScreens(engine::Scene& scene, engine::Node& root, engine::IPlatform& platform, engine::Node* cameraHolder)
+    : _kit(std::make_unique<ScreenKit>(scene, &platform))
+{
+    scene.CreateNode("Controls", &root).Add<ControlsStandIn>();
+    scene.CreateNode("Tutorial", &root).Add<TutorialStandIn>();
+    TitleScreen::Create(*_kit, root);
+    _story = &StoryScreen::Create(*_kit, root);
+    VictoryScreen::Create(*_kit, root)._cameraHolder = cameraHolder;
+    PauseScreen::Create(*_kit, root);
+    SettingsScreen::Create(*_kit, root);
+    QuitScreen::Create(*_kit, root);
+    DialogScreen::Create(*_kit, root);
+    BusyScreen::Create(*_kit, root);
+}
+
+FrontScreens::~FrontScreens() = default;
+
+void FrontScreens::TellStory(UIScreenManager& manager, const std::string& group)
+{
+    for (const auto& [name, slides] : kWorldStories) {
+        if (group == name) {
+            _story->SetActiveSlides(slides);
+            manager.Transition(UIScreenId::LevelSelect, UIScreenId::Story);
+            return;
+        }
+    }
+    manager.Transition(UIScreenId::LevelSelect, UIScreenId::WorldSelect);
+}
+
+}  // namespace tuko::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace tuko {
+
+class ScreenKit;
+class StoryScreen;
+class UIScreenManager;
+namespace engine {
+class IPlatform;
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+// The screens around the hubs and the board: the title, the story, victory, the quit question,
+// pause, settings, the dialog and the busy spinner, built under the screens' root before the
+// screen manager starts there (it registers what it finds and opens on the title).
+class FrontScreens {
+public:
+    // cameraHolder is what the victory popup circles.
+    FrontScreens(engine::Scene& scene, engine::Node& screensRoot, engine::IPlatform& platform, engine::Node* cameraHolder);
+    FrontScreens(const FrontScreens&) = delete;
+    FrontScreens& operator=(const FrontScreens&) = delete;
+    ~FrontScreens();
+
+    // A hub's collected item tells its world's story ("EndOfWorld1" ...), then world selection
+    // follows; a name the story does not know goes straight to world selection.
+    void TellStory(UIScreenManager& manager, const std::string& group);
+
+private:
+    // The screens keep pointers into the kit's style: it lives as long as they do.
+    std::unique_ptr<ScreenKit> _kit;
+    StoryScreen* _story = nullptr;
+};
+
+}  // namespace app
+}  // namespace tuko
