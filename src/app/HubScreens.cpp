@@ -35,6 +35,9 @@
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterStage.h"
 #include "screens/ScreenKit.h"
+#include "screens/QuitScreen.h"
+#include "ui/UIButton.h"
+#include "engine/canvas/RectTransform.h"
 #include "ui/UIScreenManager.h"
 
 namespace tuko::app {
@@ -182,29 +185,61 @@ void HubScreens::StartTitleAutoplay() { _autoplay = _scene.Loop().GetSequencer()
 
 engine::Sequence HubScreens::TitleAutoplay()
 {
+    engine::FrameLoop& loop = _scene.Loop();
     const auto token = _manager->ScreenBecameActive.Subscribe([](UIScreenId id) {
         std::printf("screen %s\n", ToString(id));
         std::fflush(stdout);
     });
+    const auto settled = [this] { return !_manager->IsInteractionBlocked() && _manager->ActiveTransitionCount() == 0; };
+    const auto stuck = [this, &loop, token](const char* reason) {
+        _manager->ScreenBecameActive.Unsubscribe(token);
+        std::fprintf(stderr, "tuko: %s\n", reason);
+        _autoplayExit = 1;
+        loop.Quit();
+    };
     const engine::Camera& camera = _game->Stage().Camera();
-    const double giveUp = _scene.Loop().GetClock().Time() + 120.0;
-    while (_manager->ActiveScreenId() != UIScreenId::WorldSelect && _scene.Loop().GetClock().Time() < giveUp) {
-        co_await engine::Until([this] { return !_manager->IsInteractionBlocked() && _manager->ActiveTransitionCount() == 0; });
-        co_await engine::Seconds(0.4f);
-        if (_manager->ActiveScreenId() == UIScreenId::WorldSelect) {
-            break;
+    const double giveUp = loop.GetClock().Time() + 120.0;
+    while (_manager->ActiveScreenId() != UIScreenId::WorldSelect) {
+        if (loop.GetClock().Time() > giveUp) {
+            stuck("world selection never came after the title");
+            co_return;
         }
-        // The title and the story each listen for a press anywhere on them.
-        const glm::vec3 centre = camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
-        TapScreen({centre.x, centre.y});
+        co_await engine::Until(settled);
+        co_await engine::Seconds(0.4f);
+        if (_manager->ActiveScreenId() != UIScreenId::WorldSelect) {
+            // The title and the story each listen for a press anywhere on them.
+            const glm::vec3 centre = camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
+            TapScreen({centre.x, centre.y});
+        }
     }
-    co_await engine::Until([this] { return _manager->ActiveTransitionCount() == 0; });
+
+    // And out again as the back key goes: world selection, the title, its quit question.
+    for (const UIScreenId expected : {UIScreenId::Title, UIScreenId::Quit}) {
+        co_await engine::Until(settled);
+        co_await engine::Seconds(0.4f);
+        _manager->TryGoBack();
+        co_await engine::Seconds(0.1f);
+        co_await engine::Until(settled);
+        if (_manager->ActiveScreens().empty() || _manager->ActiveScreens().back()->Id() != expected) {
+            stuck("back did not lead from world selection to the title and its quit question");
+            co_return;
+        }
+    }
+    auto* quit = dynamic_cast<QuitScreen*>(_manager->GetScreen(UIScreenId::Quit));
+    auto* canvas = quit ? quit->GetNode().Get<engine::Canvas>() : nullptr;
+    auto* yes = quit && quit->_yesButton ? quit->_yesButton->GetNode().Get<engine::RectTransform>() : nullptr;
+    if (!canvas || !yes) {
+        stuck("the quit question has no yes button");
+        co_return;
+    }
+    canvas->UpdateLayout();
+    const glm::vec4 centre = canvas->LocalToOutput(yes->GetNode()) * glm::vec4((yes->RectMin() + yes->RectMax()) * 0.5f, 0.0f, 1.0f);
     _manager->ScreenBecameActive.Unsubscribe(token);
-    _autoplayExit = _manager->ActiveScreenId() == UIScreenId::WorldSelect ? 0 : 1;
-    if (_autoplayExit != 0) {
-        std::fprintf(stderr, "tuko: world selection never came after the title\n");
-    }
-    _scene.Loop().Quit();
+    _autoplayExit = 0;
+    TapScreen({centre.x, centre.y});
+    // Yes quits the game after its little grow; the loop ends before this wait does.
+    co_await engine::Seconds(10.0f);
+    stuck("yes on the quit question did not quit");
 }
 
 void HubScreens::StartAutoplay() { _autoplay = _scene.Loop().GetSequencer().Start(Autoplay()); }

@@ -58,7 +58,8 @@ public:
     // loop at the end; the exit status says whether the tile came back completed.
     void StartAutoplay();
     // From the title as a player would: taps it, and the story if it comes, until world
-    // selection shows; then quits the loop with 0.
+    // selection shows; then back to the title, back to its quit question, and yes. Prints each
+    // screen as it becomes active; the exit status says whether the whole road was travelled.
     void StartTitleAutoplay();
     int AutoplayExitCode() const { return _autoplayExit; }
 

@@ -363,10 +363,12 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
 // A plain start opens on the title. Tapped as a player would, the first run tells the intro on
 // the way to world selection (the tutorial is not built yet, so nothing is marked done and the
 // intro comes again); once the tutorial is done, the title leads straight to world selection.
-TEST_F(GameProcess, TheTitleLeadsThroughTheIntroOnlyUntilTheTutorialIsDone)
+// Back from there reaches the title and its quit question, and yes ends the game cleanly.
+TEST_F(GameProcess, TheTitleLeadsThroughTheIntroOnlyUntilTheTutorialIsDoneAndBackOutToQuit)
 {
-    const std::string throughIntro = "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen WorldSelect\n";
-    const std::string straight = "screen Controls\nscreen Title\nscreen WorldSelect\n";
+    const std::string backOut = "screen Title\nscreen Quit\n";
+    const std::string throughIntro = "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen WorldSelect\n" + backOut;
+    const std::string straight = "screen Controls\nscreen Title\nscreen WorldSelect\n" + backOut;
     const struct {
         bool tutorialDone;
         const std::string& screens;
