@@ -1,6 +1,7 @@
 #include "app/FrontScreens.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -41,15 +42,27 @@ protected:
     }
 };
 
-constexpr std::array<std::pair<const char*, StorySlideGroup>, 5> kWorldStories{{
+constexpr std::array<std::pair<std::string_view, StorySlideGroup>, StorySlideGroupCount> kStoryNames{{
+    {"Intro", StorySlideGroup::Intro},
     {"EndOfWorld1", StorySlideGroup::EndOfWorld1},
     {"EndOfWorld2", StorySlideGroup::EndOfWorld2},
     {"EndOfWorld3", StorySlideGroup::EndOfWorld3},
     {"EndOfWorld4", StorySlideGroup::EndOfWorld4},
     {"EndOfWorld5", StorySlideGroup::EndOfWorld5},
+    {"Outro", StorySlideGroup::Outro},
 }};
 
 }  // namespace
+
+std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name)
+{
+    for (const auto& [known, group] : kStoryNames) {
+        if (name == known) {
+            return group;
+        }
+    }
+    return std::nullopt;
+}
 
 FrontScreens::FrontScreens(engine::Scene& scene, engine::Node& root, engine::IPlatform& platform, engine::Node* cameraHolder)
     : _kit(std::make_unique<ScreenKit>(scene, &platform))
@@ -70,14 +83,14 @@ FrontScreens::~FrontScreens() = default;
 
 void FrontScreens::TellStory(UIScreenManager& manager, const std::string& group)
 {
-    for (const auto& [name, slides] : kWorldStories) {
-        if (group == name) {
-            _story->SetActiveSlides(slides);
-            manager.Transition(UIScreenId::LevelSelect, UIScreenId::Story);
-            return;
-        }
+    if (const std::optional<StorySlideGroup> slides = StoryGroupNamed(group)) {
+        _story->SetActiveSlides(*slides);
+        manager.Transition(UIScreenId::LevelSelect, UIScreenId::Story);
+    } else {
+        manager.Transition(UIScreenId::LevelSelect, UIScreenId::WorldSelect);
     }
-    manager.Transition(UIScreenId::LevelSelect, UIScreenId::WorldSelect);
 }
+
+void FrontScreens::ChooseStory(StorySlideGroup group) { _story->SetActiveSlides(group); }
 
 }  // namespace tuko::app

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "screens/StorySlideGroup.h"
 
 namespace tuko {
 
@@ -15,6 +19,9 @@ class Scene;
 }  // namespace engine
 
 namespace app {
+
+// "Intro", "EndOfWorld1" ... "EndOfWorld5", "Outro"; none for any other name.
+std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name);
 
 // The screens around the hubs and the board: the title, the story, victory, the quit question,
 // pause, settings, the dialog and the busy spinner, built under the screens' root before the
@@ -30,6 +37,8 @@ public:
     // A hub's collected item tells its world's story ("EndOfWorld1" ...), then world selection
     // follows; a name the story does not know goes straight to world selection.
     void TellStory(UIScreenManager& manager, const std::string& group);
+    // Chooses what the story screen tells when it next shows.
+    void ChooseStory(StorySlideGroup group);
 
 private:
     // The screens keep pointers into the kit's style: it lives as long as they do.

@@ -161,6 +161,12 @@ void HubScreens::Open(UIScreenId screen)
     }
 }
 
+void HubScreens::OpenStory(StorySlideGroup group)
+{
+    _front->ChooseStory(group);
+    Open(UIScreenId::Story);
+}
+
 engine::Sequence HubScreens::OpenFromTitle(UIScreenId screen)
 {
     // The manager registers the screens and shows the title as it starts, on the first frame;

@@ -8,6 +8,7 @@
 #include "progression/hubs/HubArt.h"
 #include "progression/hubs/LevelHubFactory.h"
 #include "progression/select/SelectScreensBuilder.h"
+#include "screens/StorySlideGroup.h"
 #include "ui/UIScreenId.h"
 
 namespace tuko {
@@ -52,6 +53,8 @@ public:
 
     // The manager opens on the title; any other screen is reached from there, as a deep link.
     void Open(UIScreenId screen);
+    // The story screen, telling that group, reached from the title the same way.
+    void OpenStory(StorySlideGroup group);
 
     // Plays the first open level of the hub on screen as a player would: moves the hub tutorial
     // on, taps the tile, solves the board by hints and waits for the hub to return. Quits the

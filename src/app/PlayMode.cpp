@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/FrontScreens.h"
 #include "app/GameScene.h"
 #include "app/HubScreens.h"
 #include "screens/GameScreen.h"
@@ -106,6 +107,11 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
     hubs.Build(game, platform);
     game.Stage().Fit().platform = &platform;
     UIScreenId first = options.open == "title" ? UIScreenId::Title : UIScreenId::WorldSelect;
+    const std::optional<StorySlideGroup> story =
+        options.open.starts_with("story:") ? StoryGroupNamed(std::string_view(options.open).substr(6)) : std::nullopt;
+    if (story) {
+        first = UIScreenId::Story;
+    }
     if (options.open == "level-select") {
         const WorldRecord* world = nullptr;
         for (const WorldRecord* record : game.Levels().settings.Worlds()) {
@@ -118,7 +124,11 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
         game.Levels().SpawnWorld(*world);
         first = UIScreenId::LevelSelect;
     }
-    hubs.Open(first);
+    if (story) {
+        hubs.OpenStory(*story);
+    } else {
+        hubs.Open(first);
+    }
 
     PointerDispatcher& dispatcher = game.Stage().Camera().GetScene().Service<PointerDispatcher>();
     // The game screen takes the board's presses and drags like any screen takes its own.

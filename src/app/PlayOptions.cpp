@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/FrontScreens.h"
+
 namespace tuko::app {
 
 namespace {
@@ -56,8 +58,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
             if (!value()) {
                 return false;
             }
-            if (v != "title" && v != "world-select" && v != "level-select") {
-                error = "--open wants title, world-select or level-select, not \"" + v + "\"";
+            const bool story = v.starts_with("story:") && StoryGroupNamed(std::string_view(v).substr(6));
+            if (v != "title" && v != "world-select" && v != "level-select" && !story) {
+                error = "--open wants title, world-select, level-select or story:GROUP (Intro, EndOfWorld1..5, Outro), not \"" + v +
+                        "\"";
                 return false;
             }
             out.open = v;
@@ -157,7 +161,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--world picks the hub of --open level-select";
         return false;
     }
-    if (out.autoplay && out.open == "world-select") {
+    if (out.autoplay && (out.open == "world-select" || out.open.starts_with("story:"))) {
         error = "--autoplay starts from a level hub: --open level-select --world N";
         return false;
     }
@@ -189,7 +193,8 @@ std::string PlayUsageText()
            "                        --offsets A,B,C --theme ID]   start into a generated level (the level flags of tuko-cli)\n"
            "  --open world-select   start on the world hub; --open level-select --world N on world N's hub\n"
            "                        (with --autoplay: play its first open level from the hub, exit 0 once it shows done)\n"
-           "  --open title          start on the title (with --autoplay: tap through to world selection, exit 0 there)\n"
+           "  --open title          start on the title (with --autoplay: tap through to world selection, back out and quit)\n"
+           "  --open story:GROUP    start on the story, telling Intro, EndOfWorld1 .. EndOfWorld5 or Outro\n"
            "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
            "                        (alone: continue at the first catalogue level not yet completed)\n"
            "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"

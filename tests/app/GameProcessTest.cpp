@@ -342,6 +342,7 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
         const char* mentions;
     } refused[] = {
         {{"--open", "harbour"}, "--open"},
+        {{"--open", "story:Prologue"}, "story:GROUP"},
         {{"--open", "title", "--level", "101"}, "--open"},
         {{"--open", "level-select"}, "--world"},
         {{"--world", "1"}, "--world"},
