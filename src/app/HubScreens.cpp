@@ -1,19 +1,25 @@
 #include "app/HubScreens.h"
 
+#include <cstdio>
+#include <random>
+
 #include "app/FrontScreens.h"
 #include "app/GameScene.h"
 #include "app/HintSolver.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
+#include "content/data/CatalogueData.h"
 #include "content/models/HubMeshes.h"
 #include "content/themes/ThemeLook.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "content/data/CatalogueData.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/PointerDispatcher.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "progression/LevelManager.h"
@@ -21,10 +27,6 @@
 #include "progression/hubs/HubBuilder.h"
 #include "progression/hubs/LevelHub.h"
 #include "progression/hubs/LevelTile.h"
-#include "engine/canvas/Canvas.h"
-#include "engine/core/FrameLoop.h"
-#include <cstdio>
-#include <random>
 #include "progression/hubs/WorldHub.h"
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
@@ -32,13 +34,12 @@
 #include "screens/GameScreen.h"
 #include "screens/GameScreenBuilder.h"
 #include "screens/GameScreenCharacterStage.h"
+#include "screens/QuitScreen.h"
+#include "screens/ScreenKit.h"
+#include "ui/UIButton.h"
+#include "ui/UIScreenManager.h"
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterStage.h"
-#include "screens/ScreenKit.h"
-#include "screens/QuitScreen.h"
-#include "ui/UIButton.h"
-#include "engine/canvas/RectTransform.h"
-#include "ui/UIScreenManager.h"
 
 namespace tuko::app {
 namespace {
