@@ -7,6 +7,7 @@
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
 #include "board/StandingBoard.h"
+#include "board/TileAgentController.h"
 #include "engine/scene/Node.h"
 #include "foundation/RandomSource.h"
 #include "progression/LevelManager.h"
@@ -47,6 +48,9 @@ bool BoardBuilder::Build(const GameController& controller, RandomSource& rng, co
 
     const ThemeData* theme = ThemeManager::Instance() ? ThemeManager::Instance()->ActiveTheme() : nullptr;
     _pools.UseTheme(theme ? theme : _board.fallbackTheme);
+    if (TileAgentController* agents = TileAgentController::Instance(); agents && _pools.Theme()) {
+        agents->SetTheme(_pools.Theme());
+    }
 
     const std::int32_t rewardCount = rng.Next(3, 4);
     _rewards.clear();

@@ -9,6 +9,7 @@
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
 #include "board/StandingBoard.h"
+#include "board/TileAgentController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -66,6 +67,7 @@ GameTile* BoardPicking::Press(glm::vec2 screenPoint, std::optional<std::span<con
         SetMarker(_board.tileSelector, true);
         tile->Select();
         _board.PlaySound(AudioEventIds::TileSelect);
+        SelectForAgents(tile);
         _board.TileSelected.Raise(tile);
     } else if (_standing.selected != tile) {
         Tile* first = _standing.selected->GetTile();
@@ -75,6 +77,7 @@ GameTile* BoardPicking::Press(glm::vec2 screenPoint, std::optional<std::span<con
     } else {
         tile->Deselect();
         _board.PlaySound(AudioEventIds::TileDeselect);
+        SelectForAgents(nullptr);
         _board.TileDeselected.Raise(tile);
         ClearSelection();
     }
@@ -112,6 +115,7 @@ void BoardPicking::OnTileSwap(Tile* first, Tile* second, bool userInitiated)
             return;
         }
         _standing.swapping = false;
+        SelectForAgents(nullptr);
         if (userInitiated) {
             CheckWaterways(a, b);
         }
@@ -131,6 +135,9 @@ void BoardPicking::OnTileSwap(Tile* first, Tile* second, bool userInitiated)
     if (userInitiated) {
         _board.PlaySound(AudioEventIds::TileSwap);
         _board.TilesSwapping.Raise(a, b);
+    }
+    if (TileAgentController* agents = TileAgentController::Instance()) {
+        agents->ResetPaths();
     }
 }
 
@@ -210,10 +217,18 @@ void BoardPicking::DropSelection(bool raiseEvent)
     }
     GameTile* tile = _standing.selected;
     tile->Deselect();
+    SelectForAgents(nullptr);
     if (raiseEvent) {
         _board.TileDeselected.Raise(tile);
     }
     ClearSelection();
+}
+
+void BoardPicking::SelectForAgents(GameTile* tile)
+{
+    if (TileAgentController* agents = TileAgentController::Instance()) {
+        agents->OnTileSelected(tile);
+    }
 }
 
 void BoardPicking::ClearSelection()

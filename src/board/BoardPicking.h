@@ -37,6 +37,8 @@ public:
     void ParkSelector();
 
 private:
+    // Routes stop before the picked tile (none: nothing picked).
+    void SelectForAgents(GameTile* tile);
     void ClearSelection();
     void CheckWaterways(GameTile* a, GameTile* b);
     void LockTile(GameTile* tile);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "board/GameInterface.h"
+#include "board/TileAgentController.h"
 #include "board/GameTile.h"
 #include "board/GameTileVariant.h"
 #include "progression/themes/ThemeData.h"
@@ -255,6 +256,9 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     _board->rotateHolder = rotateHolder;
     _board->cameraHolder = cameraHolder;
     _board->fitToCamera = _fit;
+    // The waterway creatures swim in the island's frame, so they scale with it.
+    _agents = &game.Add<TileAgentController>();
+    _agents->agentHolder = &scene.CreateNode("Tile Agents", island);
 
     Node& selector = scene.CreateNode("Tile Selector", tileHolder);
     selector.SetLocalPosition({0.0f, s.SelectorLift, 0.0f});

@@ -18,6 +18,7 @@ class GameInterface;
 class GameLoop;
 class GameTile;
 class ShoreLine;
+class TileAgentController;
 struct AllowedRewardsData;
 struct ThemeData;
 
@@ -46,6 +47,7 @@ public:
 
     GameController& Controller() const { return *_controller; }
     GameInterface& Board() const { return *_board; }
+    TileAgentController& TileAgents() const { return *_agents; }
     engine::Camera& Camera() const { return *_camera; }
     engine::WaterSurface& Sea() const { return *_sea; }
     // Keeps the island framed; give it the platform so it follows the safe area.
@@ -81,6 +83,7 @@ private:
     GameLoop* _gameLoop = nullptr;
     GameController* _controller = nullptr;
     GameInterface* _board = nullptr;
+    TileAgentController* _agents = nullptr;
     engine::Camera* _camera = nullptr;
     FitCanvasToCamera* _fit = nullptr;
     engine::WaterSurface* _sea = nullptr;

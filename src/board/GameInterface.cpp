@@ -1,5 +1,6 @@
 #include "board/GameInterface.h"
 
+#include "board/TileAgentController.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -91,6 +92,9 @@ void GameInterface::OnLastTileStateChanged(TransitionState state)
     _standing.fullyShown = true;
     if (GameController* controller = GameController::Instance()) {
         controller->StartTimer();
+    }
+    if (TileAgentController* agents = TileAgentController::Instance()) {
+        agents->EnableAgents();
     }
     if (worldAgents) {
         worldAgents->EnableAgents();
@@ -261,6 +265,9 @@ void GameInterface::Cleanup()
     // Late swap ends, locks and the solved wave see that their board is gone.
     _standing.NewGeneration();
     _picking.ParkSelector();
+    if (TileAgentController* agents = TileAgentController::Instance()) {
+        agents->DisableAgents();
+    }
     for (const auto& [coordinates, tile] : _standing.tiles) {
         _pools.ReturnModels(*tile);
         _pools.ReturnBoardTile(*tile);

@@ -23,15 +23,14 @@ protected:
     void Build(int pathCount, bool shuffle)
     {
         ASSERT_NO_FATAL_FAILURE(MakeStage());
-        agents = &_scene->CreateNode("TileAgents").Add<TileAgentController>();
-        agents->agentHolder = Stage().island;
+        agents = &Stage().TileAgents();
         theme = *Board().fallbackTheme;
-        agents->SetTheme(&theme);
         LevelParameters level = LevelById(305);
         level.PathCount = pathCount;
         ASSERT_NO_FATAL_FAILURE(Prepare(level, shuffle));
+        // The board hands the creatures its theme, and sends them off once it has appeared.
         ASSERT_NO_FATAL_FAILURE(StartAndShow());
-        agents->EnableAgents();
+        ASSERT_TRUE(agents->IsActive());
     }
 
     const std::vector<Tile*>& Tiles(int index) const
@@ -94,6 +93,41 @@ TEST_F(TileAgentFlow, APickedTileCutsItsWaterwaysRouteBeforeIt)
     EXPECT_TRUE(agents->GetPath(0).empty());
 }
 
+TEST_F(TileAgentFlow, PicksReleasesAndSwapsOnTheBoardReachTheCreatures)
+{
+    Build(3, false);
+    const std::vector<Tile*> tiles = Tiles(0);
+    std::size_t cut = tiles.size() / 2;
+    while (cut + 1 < tiles.size() && !tiles[cut]->IsSelectable()) {
+        ++cut;  // past locked tiles
+    }
+    GameTile* picked = TileAt(tiles[cut]->Coordinates);
+    ASSERT_TRUE(picked->GetTile()->IsSelectable());
+    ASSERT_EQ(Press(picked), picked);
+    EXPECT_EQ(agents->Agent(0)->CurrentPath().size(), cut > 1 ? cut : 0u) << "picked";
+    Settle();
+    ASSERT_EQ(Press(picked), picked);
+    EXPECT_EQ(agents->Agent(0)->CurrentPath().size(), tiles.size()) << "released";
+    Settle();
+
+    // Swapping the picked tile with a tile off the waterway breaks it there.
+    GameTile* other = nullptr;
+    for (const auto& [c, tile] : Board().GameTileMap()) {
+        if (tile->GetTile()->IsSelectable() && !tile->GetTile()->GetPath(0).Exists &&
+            tile->GetTile()->Hash() != picked->GetTile()->Hash()) {
+            other = tile;
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(Press(picked), picked);
+    ASSERT_EQ(Press(other), other);
+    EXPECT_EQ(agents->GetPath(0).size(), cut > 1 ? cut : 0u) << "the travelling tile still cuts it";
+    Settle();
+    EXPECT_EQ(agents->GetPath(0).size(), Tiles(0).size()) << "landed: the route runs up to the break";
+    EXPECT_LT(Tiles(0).size(), tiles.size());
+}
+
 TEST_F(TileAgentFlow, OnATwoWaterwayBoardTheThirdCreatureStaysInactive)
 {
     Build(2, true);
@@ -110,7 +144,11 @@ TEST_F(TileAgentFlow, OnATwoWaterwayBoardTheThirdCreatureStaysInactive)
     EXPECT_FALSE(idle.Renderer()->Enabled());
     EXPECT_TRUE(idle.CurrentPath().empty());
 
-    agents->DisableAgents();
+    bool gone = false;
+    Board().Stop([&gone] { gone = true; }, false);
+    Step();
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(agents->IsActive());
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_FALSE(agents->Agent(slot)->IsActive());
         EXPECT_FALSE(agents->Agent(slot)->Renderer()->Enabled());
@@ -121,7 +159,7 @@ TEST_F(TileAgentFlow, ThemesGiveACreatureOnlyForTheSlotsTheyFill)
 {
     Build(3, false);
     TileAgent* first = agents->Agent(0);
-    agents->SetTheme(&theme);
+    agents->SetTheme(Board().fallbackTheme);
     EXPECT_EQ(agents->Agent(0), first) << "the same theme keeps its creatures";
 
     ThemeData gap = theme;
@@ -142,7 +180,7 @@ TEST_F(TileAgentFlow, ThemesGiveACreatureOnlyForTheSlotsTheyFill)
     agents->SetTheme(nullptr);
     EXPECT_EQ(agents->CurrentTheme(), &none);
     Step();
-    EXPECT_EQ(Stage().island->Find("Creature_duck(Clone)"), nullptr) << "the old creatures are gone";
+    EXPECT_EQ(agents->agentHolder->ChildCount(), 0u) << "the old creatures are gone";
 }
 
 TEST_F(TileAgentFlow, CreaturesSwimTheWholeWaterwayAndStartOver)
