@@ -173,9 +173,12 @@ void TileAgent::MoveToNextPiece()
     const GameTilePath& next = *_currentPath[static_cast<std::size_t>(_currentPathIndex)];
     const glm::vec3 a = previous.Evaluate(_flip ? 0.0f : 1.0f);
     const glm::vec3 b = next.Evaluate(0.0f);
+    // Measured in the island's own units: the board is drawn scaled down, and a sharp turn's
+    // two ends lie closer than half a unit once scaled, which would read as "no flip".
     const float dx = b.x - a.x;
     const float dz = b.z - a.z;
-    _flip = dx * dx + dz * dz > 0.5f * GetNode().LossyScale().x;
+    const float scale = GetNode().LossyScale().x;
+    _flip = dx * dx + dz * dz > 0.5f * scale * scale;
 }
 
 void TileAgent::Place(float deltaTime)

@@ -167,6 +167,33 @@ TEST_F(TileAgentTest, ItFollowsEachPieceAndRunsBackwardsThoseAuthoredTheOtherWay
     EXPECT_LT(forward.z, -0.99f);
 }
 
+TEST_F(TileAgentTest, ASharpTurnAuthoredTheOtherWayIsRunBackwardsAtTheBoardsScale)
+{
+    // Piece 1 turns sharply between its sides 0 and 5 but is authored from 5 to 0; its two ends
+    // lie one side apart, which on a board drawn at under half size is well under a unit.
+    for (const float scale : {1.0f, 0.46f}) {
+        SCOPED_TRACE(scale);
+        engine::Node& island = scene.CreateNode("Island");
+        island.SetLocalScale(glm::vec3(scale));
+        for (int k = 0; k < 3; ++k) {
+            pieces[static_cast<std::size_t>(k)]->GetNode().SetParent(&island, false);
+        }
+        pieces[1]->Set(0, 5, 0, 0.0f, 0.0f, 1.0f);
+        TileAgent& a = MakeAgent();
+        a.GetNode().SetParent(&island, false);
+        Step();
+        a.SetPath(Route(3));
+        SwimTo(1, 0.5f);
+        EXPECT_TRUE(a.IsFlipped());
+        ExpectNear(a.GetNode().Position(), pieces[1]->Evaluate(1.0f - a.TileProgress()), "backwards on the turn");
+        scene.DestroyImmediate(a.GetNode());
+        for (int k = 0; k < 3; ++k) {
+            pieces[static_cast<std::size_t>(k)]->GetNode().SetParent(nullptr, false);
+        }
+        scene.DestroyImmediate(island);
+    }
+}
+
 TEST_F(TileAgentTest, NearTheEndItFadesOutWhileSwimmingOnThenStartsOver)
 {
     TileAgent& a = MakeAgent();
