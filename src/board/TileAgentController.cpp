@@ -8,6 +8,7 @@
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
 #include "board/TileAgent.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "progression/themes/ThemeData.h"
@@ -19,6 +20,11 @@ namespace tuko {
 void TileAgentController::OnCreate()
 {
     SceneSingleton<TileAgentController>::OnCreate();
+    if (!defaultSettings.fadeMaterial) {
+        // Creatures are vertex-coloured like the board's models; fading draws them see-through.
+        defaultSettings.fadeMaterial = std::make_shared<engine::Material>("Tile Agent Fade", engine::ShaderKind::Lit);
+        defaultSettings.fadeMaterial->blend = engine::BlendMode::Transparent;
+    }
     _selectedPaths.reserve(8);
     _route.reserve(64);
     RequestUpdate(true);
