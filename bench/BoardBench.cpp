@@ -200,7 +200,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
     {
         BenchBoard board(platform->ScreenSize());
         board.scene.Service<RenderSettings>().shadowsEnabled = !saver;
-        board.loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(board.scene); });
+        const auto renderHook = board.loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(board.scene); });
         board.ShowFully();
         for (int i = 0; i < 60; ++i) {
             board.loop.Step(1.0f / 60.0f);

@@ -148,7 +148,7 @@ void BM_CharacterRenderedFrame(benchmark::State& state)
     }
     {
         CharacterBoard board(platform->ScreenSize());
-        board.loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(board.scene); });
+        const auto renderHook = board.loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(board.scene); });
         board.characters->Manager().PlayContinueSequence();
         board.characters->CharacterCamera().SetEnabled(state.range(0) != 0);
         for (int i = 0; i < 60; ++i) {

@@ -135,7 +135,7 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
         _game->EnterLevel(level.Id(), world ? world->theme : _catalogue.defaultTheme, world ? world->id : 0);
         _manager->Transition(UIScreenId::LevelSelect, UIScreenId::Game);
     };
-    stage.Board().Finished.Subscribe([this] {
+    _finished = stage.Board().Finished.Subscribe([this] {
         _play.Stop();
         _play = _scene.Loop().GetSequencer().Start(ReturnToHub());
     });
@@ -193,7 +193,7 @@ void HubScreens::StartTitleAutoplay() { _autoplay = _scene.Loop().GetSequencer()
 engine::Sequence HubScreens::TitleAutoplay()
 {
     engine::FrameLoop& loop = _scene.Loop();
-    const auto token = _manager->ScreenBecameActive.Subscribe([](UIScreenId id) {
+    const auto token = _manager->ScreenBecameActive.SubscribeUnscoped([](UIScreenId id) {
         std::printf("screen %s\n", ToString(id));
         std::fflush(stdout);
     });

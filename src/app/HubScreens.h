@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Sequencer.h"
+#include "engine/core/Subscription.h"
 #include "progression/hubs/HubArt.h"
 #include "progression/hubs/LevelHubFactory.h"
 #include "progression/select/SelectScreensBuilder.h"
@@ -102,6 +103,7 @@ private:
     engine::SequenceHandle _play;
     engine::SequenceHandle _autoplay;
     engine::SequenceHandle _open;
+    engine::Subscription _finished;
     int _autoplayExit = 1;
 };
 

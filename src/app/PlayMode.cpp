@@ -132,14 +132,14 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
 
     PointerDispatcher& dispatcher = game.Stage().Camera().GetScene().Service<PointerDispatcher>();
     // The game screen takes the board's presses and drags like any screen takes its own.
-    platform.Pointer.Subscribe([&](const PointerEvent& e) { dispatcher.Process(e); });
-    platform.KeyDown.Subscribe([&](Key key) {
+    platform.Pointer.SubscribeUnscoped([&](const PointerEvent& e) { dispatcher.Process(e); });
+    platform.KeyDown.SubscribeUnscoped([&](Key key) {
         if (hubs.Playing() && (key == Key::H || key == Key::Space || key == Key::Enter)) {
             hubs.Game().OnHintButtonPressed();
         }
     });
     // The screen manager answers back on the screens; a board has no way back yet but leaving.
-    platform.Back.Subscribe([&] {
+    platform.Back.SubscribeUnscoped([&] {
         if (hubs.Playing()) {
             loop.Quit();
         }
@@ -255,14 +255,14 @@ int RunPlay(const PlayOptions& options)
         std::unique_ptr<HintButton> hintButton;
         if (!options.autoplay) {
             hintButton = std::make_unique<HintButton>(scene);
-            platform->Pointer.Subscribe([&](const PointerEvent& e) { router.Process(e, session.Board(), game.Characters(), platform->ScreenSize()); });
-            platform->KeyDown.Subscribe([&](Key key) {
+            platform->Pointer.SubscribeUnscoped([&](const PointerEvent& e) { router.Process(e, session.Board(), game.Characters(), platform->ScreenSize()); });
+            platform->KeyDown.SubscribeUnscoped([&](Key key) {
                 if (key == Key::H || key == Key::Space || key == Key::Enter) {
                     session.Board().ShowHint();
                 }
             });
         }
-        platform->Back.Subscribe([&loop] { loop.Quit(); });
+        platform->Back.SubscribeUnscoped([&loop] { loop.Quit(); });
         session.Start();
 
         FrameRun run;

@@ -39,7 +39,7 @@ Sequence PlaySession::Run()
         // Every level opens as a new game: Ruvo smashes a tile and scrambles the board again.
         CharacterManager& characters = _game.Characters().Manager();
         bool introFinished = false;
-        const auto introToken = characters.IntroSequenceFinished.Subscribe([&introFinished] { introFinished = true; });
+        const auto introToken = characters.IntroSequenceFinished.SubscribeUnscoped([&introFinished] { introFinished = true; });
         characters.PlayIntroSequence();
         if (_options.autoplay) {
             if (level.parameters.LevelId != 0) {
@@ -56,7 +56,7 @@ Sequence PlaySession::Run()
         }
 
         bool finished = false;
-        const auto token = Board().Finished.Subscribe([&finished] { finished = true; });
+        const auto token = Board().Finished.SubscribeUnscoped([&finished] { finished = true; });
         const double deadline = _loop.GetClock().Time() + 900.0;
         if (_options.autoplay) {
             co_await AutoSolve(deadline);

@@ -17,7 +17,7 @@ void BoardTeardown::WaitFor(GameTile& tile, std::function<void()> onHidden)
 {
     StopWaiting();
     _lastTile = &tile;
-    _token = tile.SubscribeStateChanged([onHidden = std::move(onHidden)](Transitionable&, TransitionState state) {
+    _token = tile.StateChanged.SubscribeUnscoped([onHidden = std::move(onHidden)](Transitionable&, TransitionState state) {
         if (state == TransitionState::HideFinish) {
             onHidden();
         }
@@ -33,7 +33,7 @@ std::vector<std::function<void()>> BoardTeardown::Finish()
 void BoardTeardown::StopWaiting()
 {
     if (_lastTile) {
-        _lastTile->UnsubscribeStateChanged(_token);
+        _lastTile->StateChanged.Unsubscribe(_token);
         _lastTile = nullptr;
         _token = 0;
     }

@@ -36,7 +36,7 @@ private:
 
     std::vector<std::function<void()>> _callbacks;
     GameTile* _lastTile = nullptr;
-    Transitionable::StateChangedToken _token = 0;
+    Transitionable::StateChangedEvent::Token _token = 0;
 };
 
 }  // namespace tuko

@@ -74,7 +74,7 @@ void GameInterface::StartBoard()
     RandomSource rng(StringSeedHash(controller->Parameters().Seed));
     if (!_builder.Build(*controller, rng, [this](GameTile& last) {
             _lastTile = &last;
-            _lastTileToken = last.SubscribeStateChanged([this](Transitionable&, TransitionState state) { OnLastTileStateChanged(state); });
+            _lastTileToken = last.StateChanged.SubscribeUnscoped([this](Transitionable&, TransitionState state) { OnLastTileStateChanged(state); });
         })) {
         return;
     }
@@ -105,7 +105,7 @@ void GameInterface::OnLastTileStateChanged(TransitionState state)
 void GameInterface::StopWatchingLastTile()
 {
     if (_lastTile) {
-        _lastTile->UnsubscribeStateChanged(_lastTileToken);
+        _lastTile->StateChanged.Unsubscribe(_lastTileToken);
         _lastTile = nullptr;
     }
 }
@@ -115,8 +115,8 @@ void GameInterface::SubscribeToController(GameController& controller)
     if (_subscribed) {
         return;
     }
-    _solvedToken = controller.Solved.Subscribe([this] { OnGameSolved(); });
-    _swapToken = controller.TileSwap.Subscribe(
+    _solvedToken = controller.Solved.SubscribeUnscoped([this] { OnGameSolved(); });
+    _swapToken = controller.TileSwap.SubscribeUnscoped(
         [this](Tile* first, Tile* second, bool userInitiated) { OnTileSwap(first, second, userInitiated); });
     _subscribed = true;
 }

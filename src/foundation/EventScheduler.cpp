@@ -8,7 +8,7 @@ void EventScheduler::Schedule(float delay, std::function<void()> callback)
 {
     if (!_subscribed) {
         _subscribed = true;
-        GameLoop::UpdateFrame.Subscribe([](float dt) { Tick(dt); });
+        GameLoop::UpdateFrame.SubscribeUnscoped([](float dt) { Tick(dt); });
     }
     const float now = static_cast<float>(GameLoop::Time());
     _events.push_back({now + delay, std::move(callback)});

@@ -69,7 +69,7 @@ TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turn
     auto& links = text.Add<PointerListener>();
     IPlatform* platform = &ctx.platform;
     Label* labelPtr = &label;
-    links.Click.Subscribe([platform, labelPtr](const PointerData& data) {
+    links.Click.SubscribeUnscoped([platform, labelPtr](const PointerData& data) {
         if (auto link = labelPtr->LinkAtScreenPoint(data.position)) {
             platform->OpenUrl(*link);
         }
@@ -95,7 +95,7 @@ TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turn
 
     Node* sun = world.sun;
     Label* captionPtr = &captionLabel;
-    slider.ValueChanged.Subscribe([sun, captionPtr](float value) {
+    slider.ValueChanged.SubscribeUnscoped([sun, captionPtr](float value) {
         const float yaw = (value - 0.5f) * 180.0f;
         sun->SetLocalEulerAngles({52.0f, -35.0f + yaw, 0.0f});
         char text[64];
@@ -104,7 +104,7 @@ TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turn
     });
 
     RenderSettings* settings = &scene.Service<RenderSettings>();
-    ctx.platform.KeyDown.Subscribe([settings](Key key) {
+    ctx.platform.KeyDown.SubscribeUnscoped([settings](Key key) {
         if (key == Key::Space) {
             settings->blur.SetActive(!settings->blur.isActive);
         }

@@ -200,7 +200,7 @@ void BuildPicker(Scene& scene, Node& parent, const std::vector<std::string>& ent
     auto& picker = view.Add<UIScrollRectPicker>();
     picker.entryWidth = 110.0f;
     picker.SetPositionToIndex(2);
-    picker.IndexPicked.Subscribe([caption, entries](int index) {
+    picker.IndexPicked.SubscribeUnscoped([caption, entries](int index) {
         caption->SetText("Picked <b>" + entries[static_cast<std::size_t>(std::min<int>(index, static_cast<int>(entries.size()) - 1))] + "</b>");
     });
 }
@@ -302,8 +302,8 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
                      + language.GetText(LanguageTextId::PrivacyPolicy) + "</link></color></u>");
     };
     title.onBack = [&manager] { manager.Show(UIScreenId::Quit); };
-    next.Pressed.Subscribe([&manager] { manager.Transition(UIScreenId::Title, UIScreenId::Settings); });
-    popupButton.Pressed.Subscribe([&manager] { manager.Show(UIScreenId::Pause); });
+    next.Pressed.SubscribeUnscoped([&manager] { manager.Transition(UIScreenId::Title, UIScreenId::Settings); });
+    popupButton.Pressed.SubscribeUnscoped([&manager] { manager.Show(UIScreenId::Pause); });
 
     // --- the second screen: a toggle and a sinking list ---
     SandboxScreen& second = MakeScreen(scene, root, UIScreenId::Settings, false, 0);
@@ -327,7 +327,7 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
         t.showOrder = t.hideOrder = 2;
         t.transitionables = {&grow, &label};
         engine::Image* face_ = &image;
-        t.ValueChanged.Subscribe([face_, &caption](bool on) {
+        t.ValueChanged.SubscribeUnscoped([face_, &caption](bool on) {
             face_->color = on ? glm::vec4(0.55f, 0.85f, 0.55f, 1) : glm::vec4(0.6f, 0.6f, 0.65f, 1);
             caption.SetText(on ? "Battery saver: on" : "Battery saver: off");
         });
@@ -335,7 +335,7 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     }();
     auto& back = MakeButton(scene, secondNode, *assets, "Back", {0, -340}, 3);
     second.transitionables = {&secondHeading, &toggle, &panel, &back};
-    back.Pressed.Subscribe([&manager] { manager.TryGoBack(); });
+    back.Pressed.SubscribeUnscoped([&manager] { manager.TryGoBack(); });
 
     // --- a popup over whichever screen is showing ---
     SandboxScreen& popup = MakeScreen(scene, root, UIScreenId::Pause, true, 10);
@@ -345,7 +345,7 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     auto& close = MakeButton(scene, popupPanel.GetNode(), *assets, "Close", {0, -60}, 2);
     popup.transitionables = {&popupPanel, &popupText, &close};
     popup.onBack = [&manager] { manager.Hide(UIScreenId::Pause); };
-    close.Pressed.Subscribe([&manager] { manager.Hide(UIScreenId::Pause); });
+    close.Pressed.SubscribeUnscoped([&manager] { manager.Hide(UIScreenId::Pause); });
 
     // --- the quit popup that back on the title opens ---
     SandboxScreen& quit = MakeScreen(scene, root, UIScreenId::Quit, true, 11);
@@ -360,6 +360,6 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     quit.transitionables = {&quitPanel, &quitText, &yes, &no};
     quit.onBack = [&manager] { manager.Hide(UIScreenId::Quit); };
     engine::FrameLoop* loop = &ctx.loop;
-    yes.Pressed.Subscribe([loop] { loop->Quit(); });
-    no.Pressed.Subscribe([&manager] { manager.Hide(UIScreenId::Quit); });
+    yes.Pressed.SubscribeUnscoped([loop] { loop->Quit(); });
+    no.Pressed.SubscribeUnscoped([&manager] { manager.Hide(UIScreenId::Quit); });
 }

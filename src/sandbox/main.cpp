@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         scene.Service<TextEngine>().SetFontFile(options.fontFile);
     }
     PointerDispatcher& dispatcher = scene.Service<PointerDispatcher>();
-    display->platform->Pointer.Subscribe([&dispatcher](const PointerEvent& e) { dispatcher.Process(e); });
+    const auto pointerToDispatcher = display->platform->Pointer.Subscribe([&dispatcher](const PointerEvent& e) { dispatcher.Process(e); });
     if (options.benchRender) {
         return sandbox::RunRenderBench(*display, loop, scene, start);
     }

@@ -72,17 +72,17 @@ void ControlsScreen::OnStart()
 {
     UIScreen::OnStart();
     if (auto* screens = UIScreenManager::Instance()) {
-        _screenEventToken = screens->ScreenEvent.Subscribe([this](UIScreenEventData data) { OnScreenEvent(data); });
-        _becameActiveToken = screens->ScreenBecameActive.Subscribe([this](UIScreenId id) { OnScreenBecameActive(id); });
+        _screenEventToken = screens->ScreenEvent.SubscribeUnscoped([this](UIScreenEventData data) { OnScreenEvent(data); });
+        _becameActiveToken = screens->ScreenBecameActive.SubscribeUnscoped([this](UIScreenId id) { OnScreenBecameActive(id); });
     }
     if (_backButton) {
-        _backToken = _backButton->Pressed.Subscribe([this] { OnBackButtonPressed(); });
+        _backToken = _backButton->Pressed.SubscribeUnscoped([this] { OnBackButtonPressed(); });
     }
     if (_pauseButton) {
-        _pauseToken = _pauseButton->Pressed.Subscribe([this] { OnPauseButtonPressed(); });
+        _pauseToken = _pauseButton->Pressed.SubscribeUnscoped([this] { OnPauseButtonPressed(); });
     }
     if (_settingsButton) {
-        _settingsToken = _settingsButton->Pressed.Subscribe([this] { OnSettingsButtonPressed(); });
+        _settingsToken = _settingsButton->Pressed.SubscribeUnscoped([this] { OnSettingsButtonPressed(); });
     }
 }
 
@@ -102,7 +102,7 @@ void ControlsScreen::OnDestroy()
         _settingsButton->Pressed.Unsubscribe(_settingsToken);
     }
     for (auto& [transitionable, pending] : _activeTransitionables) {
-        transitionable->UnsubscribeStateChanged(pending.token);
+        transitionable->StateChanged.Unsubscribe(pending.token);
     }
     _activeTransitionables.clear();
     _bob.Kill();
@@ -179,17 +179,17 @@ void ControlsScreen::ToggleTransitionables(Transitionable* transitionable, bool 
     }
     // A button turned round mid-move waits for its new end only.
     if (auto it = _activeTransitionables.find(transitionable); it != _activeTransitionables.end()) {
-        transitionable->UnsubscribeStateChanged(it->second.token);
+        transitionable->StateChanged.Unsubscribe(it->second.token);
         _activeTransitionables.erase(it);
     }
-    const auto token = transitionable->SubscribeStateChanged(
+    const auto token = transitionable->StateChanged.SubscribeUnscoped(
         [this](Transitionable& t, TransitionState state) { OnToggledStateChanged(t, state); });
     _activeTransitionables[transitionable] = {target, token};
     const bool started = value ? transitionable->Show(offset) : transitionable->Hide(offset);
     if (!started) {
         // Refused (already on its way there): nothing to wait for.
         if (auto it = _activeTransitionables.find(transitionable); it != _activeTransitionables.end()) {
-            transitionable->UnsubscribeStateChanged(it->second.token);
+            transitionable->StateChanged.Unsubscribe(it->second.token);
             _activeTransitionables.erase(it);
         }
         return;
@@ -203,7 +203,7 @@ void ControlsScreen::OnToggledStateChanged(Transitionable& transitionable, Trans
     if (it == _activeTransitionables.end() || it->second.target != state) {
         return;
     }
-    transitionable.UnsubscribeStateChanged(it->second.token);
+    transitionable.StateChanged.Unsubscribe(it->second.token);
     _activeTransitionables.erase(it);
     if (_activeTransitionables.empty()) {
         UpdateInteractionBlock();

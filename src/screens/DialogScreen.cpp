@@ -18,7 +18,7 @@ DialogScreen& DialogScreen::Create(ScreenKit& kit, engine::Node& root)
     screen._messageLabel = &kit.Label(panel.GetNode(), "Message", 30, {0, 60}, {400, 120}, 1);
     screen._okButton = &kit.Button(panel.GetNode(), "OK", {0, -80}, {220, 88}, 2, kit.style.button);
     screen.transitionables = {&panel, screen._messageLabel, screen._okButton};
-    screen._okButton->Pressed.Subscribe([&screen] { screen.OnOkButtonPressed(); });
+    screen._okButton->Pressed.SubscribeUnscoped([&screen] { screen.OnOkButtonPressed(); });
     return screen;
 }
 

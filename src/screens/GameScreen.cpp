@@ -86,16 +86,16 @@ void GameScreen::OnStart()
 {
     UIScreen::OnStart();
     if (_hintButton) {
-        _hintToken = _hintButton->Pressed.Subscribe([this] { OnHintButtonPressed(); });
+        _hintToken = _hintButton->Pressed.SubscribeUnscoped([this] { OnHintButtonPressed(); });
     }
     if (_eyeButton) {
-        _eyeToken = _eyeButton->Pressed.Subscribe([this] { OnEyeButtonPressed(true); });
+        _eyeToken = _eyeButton->Pressed.SubscribeUnscoped([this] { OnEyeButtonPressed(true); });
     }
     if (touchListener) {
-        _pressToken = touchListener->Press.Subscribe([this](const engine::PointerData& d) { OnGameScreenPressed(d); });
-        _dragBeginToken = touchListener->DragBegin.Subscribe([this](const engine::PointerData& d) { OnGameScreenDragBegin(d); });
-        _dragToken = touchListener->Drag.Subscribe([this](const engine::PointerData& d) { OnGameScreenDragged(d); });
-        _dragEndToken = touchListener->DragEnd.Subscribe([this](const engine::PointerData& d) { OnGameScreenDragEnd(d); });
+        _pressToken = touchListener->Press.SubscribeUnscoped([this](const engine::PointerData& d) { OnGameScreenPressed(d); });
+        _dragBeginToken = touchListener->DragBegin.SubscribeUnscoped([this](const engine::PointerData& d) { OnGameScreenDragBegin(d); });
+        _dragToken = touchListener->Drag.SubscribeUnscoped([this](const engine::PointerData& d) { OnGameScreenDragged(d); });
+        _dragEndToken = touchListener->DragEnd.SubscribeUnscoped([this](const engine::PointerData& d) { OnGameScreenDragEnd(d); });
     }
 }
 
@@ -153,7 +153,7 @@ void GameScreen::OnShowStarted()
 
     if (GameInterface* board = GameInterface::Instance()) {
         UnsubscribeBoard();
-        _finishedToken = board->Finished.Subscribe([this] { OnGameFinished(); });
+        _finishedToken = board->Finished.SubscribeUnscoped([this] { OnGameFinished(); });
         _finishedSubscribed = true;
         board->StartBoard();
     }
@@ -161,7 +161,7 @@ void GameScreen::OnShowStarted()
     if (_isPlayingIntroSequence) {
         if (characters) {
             UnsubscribeIntro();
-            _introToken = characters->IntroSequenceFinished().Subscribe([this] { OnIntroSequenceFinished(); });
+            _introToken = characters->IntroSequenceFinished().SubscribeUnscoped([this] { OnIntroSequenceFinished(); });
             _introSubscribed = true;
             characters->PlayIntroSequence();
             StartIntroCamera();

@@ -115,7 +115,7 @@ GameScreen& BuildGameScreen(ScreenKit& kit, Node& screensRoot, const GameScreenS
             AddShape(IconOf(*pause), {x, 0.0f}, {12.0f, 36.0f}, 4.0f, ink);
         }
         // Acts as the back key, which over the game opens the pause screen.
-        pause->Pressed.Subscribe([] {
+        pause->Pressed.SubscribeUnscoped([] {
             if (auto* screens = UIScreenManager::Instance()) {
                 screens->TryGoBack();
             }

@@ -23,8 +23,8 @@ PauseScreen& PauseScreen::Create(ScreenKit& kit, engine::Node& root)
     screen.resumeButton = &kit.Button(panel.GetNode(), "Resume", {0, 10}, {320, 88}, 2, kit.style.button);
     screen.quitButton = &kit.Button(panel.GetNode(), "Quit", {0, -110}, {320, 88}, 3, kit.style.buttonQuiet);
     screen.transitionables = {&panel, screen.pausedLabel, screen.resumeButton, screen.quitButton};
-    screen.resumeButton->Pressed.Subscribe([&screen] { screen.OnResumeButtonPressed(); });
-    screen.quitButton->Pressed.Subscribe([&screen] { screen.OnBackToLevelSelectButtonPressed(); });
+    screen.resumeButton->Pressed.SubscribeUnscoped([&screen] { screen.OnResumeButtonPressed(); });
+    screen.quitButton->Pressed.SubscribeUnscoped([&screen] { screen.OnBackToLevelSelectButtonPressed(); });
     return screen;
 }
 

@@ -27,8 +27,8 @@ QuitScreen& QuitScreen::Create(ScreenKit& kit, engine::Node& root)
     screen._yesButton = &kit.Button(panel.GetNode(), "Yes", {-100, -80}, {170, 88}, 0, kit.style.buttonQuiet);
     screen._noButton = &kit.Button(panel.GetNode(), "No", {100, -80}, {170, 88}, 0, kit.style.button);
     screen.transitionables = {&panel, screen._messageLabel};
-    screen._yesButton->Pressed.Subscribe([&screen] { screen.OnYesButtonPressed(); });
-    screen._noButton->Pressed.Subscribe([&screen] { screen.OnNoButtonPressed(); });
+    screen._yesButton->Pressed.SubscribeUnscoped([&screen] { screen.OnYesButtonPressed(); });
+    screen._noButton->Pressed.SubscribeUnscoped([&screen] { screen.OnNoButtonPressed(); });
     return screen;
 }
 

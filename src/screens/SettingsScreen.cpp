@@ -42,10 +42,10 @@ SettingsScreen& SettingsScreen::Create(ScreenKit& kit, engine::Node& root)
     screen._versionLabel = &kit.Label(p, "Version", 22, {0, -325}, {400, 36}, 7);
     screen.transitionables = {&panel, screen._headerLabel, screen._musicVolumeLabel, screen._effectVolumeLabel,
                               screen._batterySaverLabel, screen._batterySaverToggle, screen._versionLabel};
-    screen._musicVolumeSlider->ValueChanged.Subscribe([&screen](float v) { screen.OnMusicVolumeSliderValueChanged(v); });
-    screen._effectVolumeSlider->ValueChanged.Subscribe([&screen](float v) { screen.OnEffectVolumeSliderValueChanged(v); });
-    screen._batterySaverToggle->ValueChanged.Subscribe([&screen](bool v) { screen.OnBatterySaverToggleValueChanged(v); });
-    screen._languageButton->Pressed.Subscribe([&screen] { screen.OnLanguageButtonPressed(); });
+    screen._musicVolumeSlider->ValueChanged.SubscribeUnscoped([&screen](float v) { screen.OnMusicVolumeSliderValueChanged(v); });
+    screen._effectVolumeSlider->ValueChanged.SubscribeUnscoped([&screen](float v) { screen.OnEffectVolumeSliderValueChanged(v); });
+    screen._batterySaverToggle->ValueChanged.SubscribeUnscoped([&screen](bool v) { screen.OnBatterySaverToggleValueChanged(v); });
+    screen._languageButton->Pressed.SubscribeUnscoped([&screen] { screen.OnLanguageButtonPressed(); });
     return screen;
 }
 

@@ -33,7 +33,7 @@ StoryScreen& StoryScreen::Create(ScreenKit& kit, engine::Node& root)
     kit.Rounded(kit.Stretch(node, "Backdrop"), {0.08f, 0.16f, 0.26f, 0.96f}, 0.0f).raycastTarget = false;
     engine::Node& touch = kit.Stretch(node, "Touch");
     kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
-    touch.Add<UITouchListener>().Press.Subscribe([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
+    touch.Add<UITouchListener>().Press.SubscribeUnscoped([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
 
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();  // over the backdrop and the touch area
@@ -198,7 +198,7 @@ void StoryScreen::Listen(StorySlide& holder)
             return;
         }
     }
-    const auto token = holder.SubscribeStateChanged([this](Transitionable& t, TransitionState s) { OnSlideHolderStateChanged(t, s); });
+    const auto token = holder.StateChanged.SubscribeUnscoped([this](Transitionable& t, TransitionState s) { OnSlideHolderStateChanged(t, s); });
     _listening.emplace_back(&holder, token);
 }
 
@@ -209,7 +209,7 @@ void StoryScreen::OnSlideHolderStateChanged(Transitionable& holder, TransitionSt
     }
     const auto it = std::find_if(_listening.begin(), _listening.end(), [&holder](const auto& entry) { return entry.first == &holder; });
     if (it != _listening.end()) {
-        holder.UnsubscribeStateChanged(it->second);
+        holder.StateChanged.Unsubscribe(it->second);
         _listening.erase(it);
     }
     if (state == TransitionState::ShowFinish) {

@@ -74,7 +74,7 @@ private:
     const std::vector<LanguageTextId>* _texts = nullptr;
     // The scheduler has no cancel: a pending prompt fires only if no slide came since.
     std::uint32_t _nextLabelCall = 0;
-    std::vector<std::pair<StorySlide*, StateChangedToken>> _listening;
+    std::vector<std::pair<StorySlide*, StateChangedEvent::Token>> _listening;
 };
 
 }  // namespace tuko

@@ -64,9 +64,9 @@ void StorySlide::SetNextLabelGroup(bool value)
         return;
     }
     if (_labelToken != 0) {
-        nextLabelGroup->UnsubscribeStateChanged(_labelToken);
+        nextLabelGroup->StateChanged.Unsubscribe(_labelToken);
     }
-    _labelToken = nextLabelGroup->SubscribeStateChanged(
+    _labelToken = nextLabelGroup->StateChanged.SubscribeUnscoped(
         [this](Transitionable& t, TransitionState state) { OnLabelStateChanged(t, state); });
     if (!nextLabelGroup->Hide(0)) {
         // Already hidden: nothing will report, so finish here.
@@ -79,7 +79,7 @@ void StorySlide::OnLabelStateChanged(Transitionable& prompt, TransitionState sta
     if (state != TransitionState::HideFinish) {
         return;
     }
-    prompt.UnsubscribeStateChanged(_labelToken);
+    prompt.StateChanged.Unsubscribe(_labelToken);
     _labelToken = 0;
     _labelTween.Kill(true);
 }

@@ -44,7 +44,7 @@ private:
     void OnLabelStateChanged(Transitionable& label, TransitionState state);
 
     engine::TweenHandle _labelTween;
-    StateChangedToken _labelToken = 0;
+    StateChangedEvent::Token _labelToken = 0;
 };
 
 }  // namespace tuko

@@ -40,7 +40,7 @@ TitleScreen& TitleScreen::Create(ScreenKit& kit, engine::Node& root)
     auto& screen = node.Add<TitleScreen>();
     engine::Node& touch = kit.Stretch(node, "Touch");
     kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
-    touch.Add<UITouchListener>().Press.Subscribe([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
+    touch.Add<UITouchListener>().Press.SubscribeUnscoped([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();
 

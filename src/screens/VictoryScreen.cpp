@@ -30,7 +30,7 @@ VictoryScreen& VictoryScreen::Create(ScreenKit& kit, engine::Node& root)
     // The whole screen listens, so a tap anywhere continues.
     engine::Node& touch = kit.Stretch(node, "Touch");
     kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
-    touch.Add<UITouchListener>().Press.Subscribe([&screen](const engine::PointerData&) { screen.OnGameScreenPressed(); });
+    touch.Add<UITouchListener>().Press.SubscribeUnscoped([&screen](const engine::PointerData&) { screen.OnGameScreenPressed(); });
 
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();  // over the backdrop and the touch area

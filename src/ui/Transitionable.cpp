@@ -24,17 +24,10 @@ Transitionable::Transitionable(const Transitionable& other)
 {
 }
 
-Transitionable::StateChangedToken Transitionable::SubscribeStateChanged(StateChangedHandler handler)
-{
-    return _stateChanged.Subscribe(std::move(handler));
-}
-
-void Transitionable::UnsubscribeStateChanged(StateChangedToken token) { _stateChanged.Unsubscribe(token); }
-
 void Transitionable::ChangeState(TransitionState state)
 {
     _state = state;
-    _stateChanged.Raise(*this, state);
+    StateChanged.Raise(*this, state);
 }
 
 bool Transitionable::Show(std::int32_t orderOffset)

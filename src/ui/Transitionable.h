@@ -18,7 +18,6 @@ class Transitionable : public engine::Component {
 public:
     using StateChangedEvent = engine::Event<Transitionable&, TransitionState>;
     using StateChangedHandler = StateChangedEvent::Handler;
-    using StateChangedToken = StateChangedEvent::Token;
 
     Transitionable() = default;
     ~Transitionable() override = default;
@@ -37,8 +36,8 @@ public:
     // Anyone may overwrite the state; no event is raised and no hook runs.
     void SetState(TransitionState state) { _state = state; }
 
-    virtual StateChangedToken SubscribeStateChanged(StateChangedHandler handler);
-    virtual void UnsubscribeStateChanged(StateChangedToken token);
+    // Raised after every state change, before the object's own hook; a clone starts with none.
+    StateChangedEvent StateChanged;
 
     bool Show(std::int32_t orderOffset = 0);
     bool Hide(std::int32_t orderOffset = 0);
@@ -70,7 +69,6 @@ private:
     TransitionState _state = TransitionState::HideFinish;
     std::int32_t _showOrderOffset = 0;
     std::int32_t _hideOrderOffset = 0;
-    StateChangedEvent _stateChanged;
 };
 
 }  // namespace tuko

@@ -79,9 +79,6 @@ void TransitionableComposite::OnHideInstant()
 void TransitionableComposite::KillTransition()
 {
     activeTransitionCount = 0;
-    for (auto& [child, token] : _listening) {
-        child->UnsubscribeStateChanged(token);
-    }
     _listening.clear();
 }
 
@@ -99,9 +96,8 @@ void TransitionableComposite::OnTransitionableStateChanged(Transitionable& trans
 
 void TransitionableComposite::Listen(Transitionable& child)
 {
-    const StateChangedToken token = child.SubscribeStateChanged(
-        [this](Transitionable& t, TransitionState s) { OnTransitionableStateChanged(t, s); });
-    _listening.emplace_back(&child, token);
+    _listening.emplace_back(
+        &child, child.StateChanged.Subscribe([this](Transitionable& t, TransitionState s) { OnTransitionableStateChanged(t, s); }));
 }
 
 void TransitionableComposite::StopListening(Transitionable& child)
@@ -110,7 +106,6 @@ void TransitionableComposite::StopListening(Transitionable& child)
     if (it == _listening.end()) {
         return;
     }
-    child.UnsubscribeStateChanged(it->second);
     _listening.erase(it);
 }
 

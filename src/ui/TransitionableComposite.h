@@ -43,7 +43,7 @@ private:
     void Listen(Transitionable& child);
     void StopListening(Transitionable& child);
 
-    std::vector<std::pair<Transitionable*, StateChangedToken>> _listening;
+    std::vector<std::pair<Transitionable*, engine::Subscription>> _listening;
 };
 
 }  // namespace tuko

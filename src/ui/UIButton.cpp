@@ -16,8 +16,9 @@ void UIButton::OnCreate()
     if (!_relay) {
         _relay = &GetNode().Add<PointerClickRelay>();
     }
-    _clickToken = _relay->Click.Subscribe([this](const engine::PointerData& data) { Click(data); });
-    SubscribeStateChanged([this](Transitionable& button, TransitionState state) { OnStateChanged(button, state); });
+    _click = _relay->Click.Subscribe([this](const engine::PointerData& data) { Click(data); });
+    // Its own event: the handler lives exactly as long as the button.
+    StateChanged.SubscribeUnscoped([this](Transitionable& button, TransitionState state) { OnStateChanged(button, state); });
     _initialScale = GetNode().LocalScale();
 }
 
@@ -34,9 +35,7 @@ void UIButton::OnStart()
 
 void UIButton::OnDestroy()
 {
-    if (_relay && _clickToken != 0) {
-        _relay->Click.Unsubscribe(_clickToken);
-    }
+    _click.Reset();
     TransitionableComposite::OnDestroy();
 }
 

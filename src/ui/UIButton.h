@@ -63,7 +63,7 @@ private:
     bool _initialScaleTaken = false;
     engine::TweenHandle _scaleTween;
     PointerClickRelay* _relay = nullptr;
-    engine::Event<const engine::PointerData&>::Token _clickToken = 0;
+    engine::Subscription _click;
 };
 
 }  // namespace tuko

@@ -47,16 +47,13 @@ void UIScreen::OnStart()
 {
     TransitionableComposite::OnStart();
     if (LanguageManager* language = LanguageManager::Instance()) {
-        _languageToken = language->OnLanguageChanged.Subscribe([this] { OnLanguageChanged(); });
+        _languageChanged = language->OnLanguageChanged.Subscribe([this] { OnLanguageChanged(); });
     }
 }
 
 void UIScreen::OnDestroy()
 {
-    if (LanguageManager* language = LanguageManager::Instance(); language && _languageToken != 0) {
-        language->OnLanguageChanged.Unsubscribe(_languageToken);
-    }
-    _languageToken = 0;
+    _languageChanged.Reset();
     TransitionableComposite::OnDestroy();
 }
 

@@ -64,7 +64,7 @@ private:
     engine::AlphaGroup* _raycaster = nullptr;
     bool _blockTransitionFinish = false;
     bool _textsDirty = true;
-    engine::Event<>::Token _languageToken = 0;
+    engine::Subscription _languageChanged;
 };
 
 }  // namespace tuko

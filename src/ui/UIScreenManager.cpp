@@ -43,13 +43,7 @@ void UIScreenManager::OnStart()
 
 void UIScreenManager::OnDestroy()
 {
-    for (auto& [screen, token] : _subscriptions) {
-        screen->UnsubscribeStateChanged(token);
-    }
-    _subscriptions.clear();
-    for (auto& pending : _pendingShows) {
-        pending->hiding->UnsubscribeStateChanged(pending->token);
-    }
+    _screenStateChanged.clear();
     _pendingShows.clear();
     SceneSingleton::OnDestroy();
 }
@@ -62,9 +56,8 @@ void UIScreenManager::Register(UIScreen& screen)
             + _screenById[id]->GetNode().Name() + "\"), ignoring \"" + screen.GetNode().Name() + "\"");
         return;
     }
-    const auto token = screen.SubscribeStateChanged(
-        [this, &screen](Transitionable&, TransitionState state) { OnScreenStateChanged(screen, state); });
-    _subscriptions.emplace_back(&screen, token);
+    _screenStateChanged.push_back(screen.StateChanged.Subscribe(
+        [this, &screen](Transitionable&, TransitionState state) { OnScreenStateChanged(screen, state); }));
 }
 
 UIScreen* UIScreenManager::GetScreen(UIScreenId screenId) const
@@ -137,14 +130,13 @@ void UIScreenManager::ShowAfterHide(UIScreen& hiding, UIScreen& showing)
     }
     auto pending = std::make_unique<PendingShow>();
     PendingShow* entry = pending.get();
-    entry->hiding = &hiding;
     entry->showing = &showing;
-    entry->token = hiding.SubscribeStateChanged([this, entry](Transitionable&, TransitionState state) {
+    entry->hideFinished = hiding.StateChanged.Subscribe([this, entry](Transitionable&, TransitionState state) {
         if (state != TransitionState::HideFinish) {
             return;
         }
         UIScreen* next = entry->showing;
-        entry->hiding->UnsubscribeStateChanged(entry->token);
+        // Dropping the entry ends its subscription: this handler runs once.
         std::erase_if(_pendingShows, [entry](const auto& p) { return p.get() == entry; });
         next->Show(0);
     });

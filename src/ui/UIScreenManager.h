@@ -68,9 +68,8 @@ protected:
 
 private:
     struct PendingShow {
-        UIScreen* hiding = nullptr;
         UIScreen* showing = nullptr;
-        Transitionable::StateChangedToken token = 0;
+        engine::Subscription hideFinished;
     };
 
     void Register(UIScreen& screen);
@@ -80,7 +79,7 @@ private:
     void RefreshInputDispatcher();
 
     std::map<UIScreenId, UIScreen*> _screenById;
-    std::vector<std::pair<UIScreen*, Transitionable::StateChangedToken>> _subscriptions;
+    std::vector<engine::Subscription> _screenStateChanged;
     std::vector<UIScreen*> _activeScreens;
     std::deque<UIScreenEventData> _pendingEvents;
     std::set<UIScreen*> _screensBlockingInteraction;

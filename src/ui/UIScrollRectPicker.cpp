@@ -38,31 +38,27 @@ void UIScrollRectPicker::OnStart()
 
 void UIScrollRectPicker::OnDestroy()
 {
-    if (_scrollRect && _valueToken != 0) {
-        _scrollRect->ValueChanged.Unsubscribe(_valueToken);
-    }
-    _valueToken = 0;
+    _scrollValueChanged.Reset();
 }
 
 void UIScrollRectPicker::FindParts()
 {
     engine::ScrollView* scroll = GetNode().Get<engine::ScrollView>();
     if (scroll != _scrollRect) {
-        if (_scrollRect && _valueToken != 0) {
-            _scrollRect->ValueChanged.Unsubscribe(_valueToken);
-        }
+        _scrollValueChanged.Reset();
         _scrollRect = scroll;
-        _valueToken = _scrollRect ? _scrollRect->ValueChanged.Subscribe([this](glm::vec2) {
-            if (!_scrollRect->IsDragging()) {
-                return;
-            }
-            if (!_wasDragging) {
-                _wasDragging = true;
-                OnBeginDrag();
-            }
-            OnDrag();
-        })
-                                  : 0;
+        if (_scrollRect) {
+            _scrollValueChanged = _scrollRect->ValueChanged.Subscribe([this](glm::vec2) {
+                if (!_scrollRect->IsDragging()) {
+                    return;
+                }
+                if (!_wasDragging) {
+                    _wasDragging = true;
+                    OnBeginDrag();
+                }
+                OnDrag();
+            });
+        }
     }
     const engine::Node* top = &GetNode();
     while (top->Parent()) {

@@ -74,7 +74,7 @@ private:
     int _framesSinceStart = -1;
     float _lastContentWidth = -1.0f;
     bool _wasDragging = false;
-    engine::Event<glm::vec2>::Token _valueToken = 0;
+    engine::Subscription _scrollValueChanged;
 };
 
 }  // namespace tuko

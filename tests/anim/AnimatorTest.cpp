@@ -301,7 +301,7 @@ TEST_F(AnimatorTest, StateEnterHooksRunOnEveryEntry)
     c.AddTransition("Target", "Idle").When("Back");
     Animator& a = Make(c);
     std::vector<std::int32_t> entered;
-    a.StateEntered.Subscribe([&](Animator&, std::int32_t hash) { entered.push_back(hash); });
+    const auto onStateEntered = a.StateEntered.Subscribe([&](Animator&, std::int32_t hash) { entered.push_back(hash); });
     for (int i = 0; i < 3; ++i) {
         a.SetTrigger("Go");
         a.Advance(0.02f);

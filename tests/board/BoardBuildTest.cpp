@@ -38,7 +38,7 @@ TEST_F(BoardFlow, BuildsAndShowsACatalogueBoard)
 {
     Prepare(LevelById(101));
     int started = 0;
-    Board().Started.Subscribe([&started] { ++started; });
+    const auto onStarted = Board().Started.Subscribe([&started] { ++started; });
     StartAndShow();
     EXPECT_EQ(started, 1);
     EXPECT_EQ(Board().GameTileMap().Count(), Controller().GetTileMap().Count());

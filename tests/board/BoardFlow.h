@@ -25,15 +25,16 @@ inline bool Locked(const Tile& t) { return t.IsLocked; }
 struct Recorder {
     std::vector<std::string> events;
     std::vector<std::string> sounds;
+    std::vector<engine::Subscription> subscriptions;
 
     void Attach(GameInterface& board)
     {
-        board.TilePressed.Subscribe([this](GameTile* t, bool ok) { events.push_back(std::string(ok ? "pressed " : "refused ") + Name(t)); });
-        board.TileSelected.Subscribe([this](GameTile* t) { events.push_back("selected " + Name(t)); });
-        board.TileDeselected.Subscribe([this](GameTile* t) { events.push_back("deselected " + Name(t)); });
-        board.TilesSwapping.Subscribe([this](GameTile* a, GameTile* b) { events.push_back("swapping " + Name(a) + " " + Name(b)); });
-        board.Finished.Subscribe([this] { events.push_back("finished"); });
-        board.SoundRequested.Subscribe([this](std::string_view id) { sounds.emplace_back(id); });
+        subscriptions.push_back(board.TilePressed.Subscribe([this](GameTile* t, bool ok) { events.push_back(std::string(ok ? "pressed " : "refused ") + Name(t)); }));
+        subscriptions.push_back(board.TileSelected.Subscribe([this](GameTile* t) { events.push_back("selected " + Name(t)); }));
+        subscriptions.push_back(board.TileDeselected.Subscribe([this](GameTile* t) { events.push_back("deselected " + Name(t)); }));
+        subscriptions.push_back(board.TilesSwapping.Subscribe([this](GameTile* a, GameTile* b) { events.push_back("swapping " + Name(a) + " " + Name(b)); }));
+        subscriptions.push_back(board.Finished.Subscribe([this] { events.push_back("finished"); }));
+        subscriptions.push_back(board.SoundRequested.Subscribe([this](std::string_view id) { sounds.emplace_back(id); }));
     }
     // Tiles named by the test, else by the cell they showed when first named.
     std::string Name(const GameTile* t)

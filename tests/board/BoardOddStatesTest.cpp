@@ -237,14 +237,14 @@ TEST_F(BoardOddStates, TileDeselectedIsRaisedWhileThePickAndItsMarkerStillStand)
         ASSERT_EQ(Press(picked), picked);
         Settle();
         int raised = 0;
-        const auto token = Board().TileDeselected.Subscribe([&](GameTile* tile) {
+        engine::Subscription onDeselected = Board().TileDeselected.Subscribe([&](GameTile* tile) {
             ++raised;
             EXPECT_EQ(tile, picked);
             EXPECT_EQ(Board().SelectedTile(), picked);
             EXPECT_TRUE(Board().tileSelector->GetNode().ActiveSelf());
         });
         c.drop(picked);
-        Board().TileDeselected.Unsubscribe(token);
+        onDeselected.Reset();
         EXPECT_EQ(raised, 1);
         EXPECT_EQ(Board().SelectedTile(), nullptr);
         EXPECT_FALSE(Board().tileSelector->GetNode().ActiveSelf());

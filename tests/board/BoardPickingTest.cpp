@@ -88,7 +88,7 @@ TEST_F(BoardFlow, AnAllowedListRefusesEveryOtherCell)
     ASSERT_GE(selectable.size(), 2u);
     const HexCoordinates allowed[] = {selectable[0]->GetTile()->Coordinates};
     bool accepted = true;
-    Board().TilePressed.Subscribe([&accepted](GameTile*, bool ok) { accepted = ok; });
+    const auto onTilePressed = Board().TilePressed.Subscribe([&accepted](GameTile*, bool ok) { accepted = ok; });
     EXPECT_EQ(Board().ProcessPress(ScreenPoint(*selectable[1]), std::span<const HexCoordinates>(allowed)), selectable[1]);
     EXPECT_FALSE(accepted);
     EXPECT_EQ(Board().SelectedTile(), nullptr);

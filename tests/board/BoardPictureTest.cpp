@@ -56,7 +56,7 @@ TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
         scene.Service<RenderSettings>().screenSize = platform->ScreenSize();
         ThemeLibrary library(scene, *loaded.catalogue);
         BoardStage stage(scene, *library.Theme(world.theme), library.AllowedRewards(world.id));
-        loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
+        const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
 
         bool ready = false;
         stage.Controller().Prepare(world.levels[4]->GetParameters(), [&ready] { ready = true; }, true);
@@ -146,7 +146,7 @@ TEST(BoardPicture, ThePlayableAreaStandsApartFromTheFirstRingInEveryTheme)
         scene.Service<RenderSettings>().screenSize = platform->ScreenSize();
         ThemeLibrary library(scene, *loaded.catalogue);
         BoardStage stage(scene, *library.Theme(world.theme), library.AllowedRewards(world.id));
-        loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
+        const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
         bool ready = false;
         stage.Controller().Prepare(world.levels.front()->GetParameters(), [&ready] { ready = true; }, true);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -55,7 +55,7 @@ TEST_F(BoardFlow, StopReturnsEveryObjectToItsPool)
         }
         const std::size_t objects = Board().ThemeObjects().size();
         int deselected = 0;
-        Board().TileDeselected.Subscribe([&deselected](GameTile*) { ++deselected; });
+        const auto onTileDeselected = Board().TileDeselected.Subscribe([&deselected](GameTile*) { ++deselected; });
         int calls = 0;
         Board().Stop([&calls] { ++calls; }, animate);
         EXPECT_EQ(deselected, 1) << "the pick is dropped";

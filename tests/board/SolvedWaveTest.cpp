@@ -32,7 +32,7 @@ TEST_F(BoardFlow, FinishedComesHalfWayThroughTheFirstWave)
         ASSERT_EQ(Board().GameTileMap().Count(), c.tiles);
         std::size_t bumped = 0;
         int finished = 0;
-        Board().Finished.Subscribe([&] {
+        const auto onFinished = Board().Finished.Subscribe([&] {
             ++finished;
             for (const auto& [cell, tile] : Board().GameTileMap()) {
                 bumped += engine::IsTweening(tile->GetNode()) ? 1 : 0;
@@ -60,7 +60,7 @@ TEST_F(BoardFlow, FollowingHintsSolvesCatalogueLevelsToFinished)
         Prepare(world.levels[static_cast<std::size_t>(l)]->GetParameters());
         StartAndShow();
         int finished = 0;
-        Board().Finished.Subscribe([&finished] { ++finished; });
+        const auto onFinished = Board().Finished.Subscribe([&finished] { ++finished; });
         for (int swaps = 0; swaps < 200 && !Controller().IsSolved(); ++swaps) {
             ASSERT_NE(SwapHinted(swaps % 2 == 0), nullptr);
         }

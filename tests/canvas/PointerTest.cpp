@@ -210,7 +210,7 @@ TEST_F(PointerFixture, SliderFollowsThePointerAndCanBeSetQuietly)
     Node& fill = Element("Fill", &bar, {0, 0});
     slider.fillRect = &Rect(fill);
     std::vector<float> told;
-    slider.ValueChanged.Subscribe([&](float v) { told.push_back(v); });
+    const auto onValueChanged = slider.ValueChanged.Subscribe([&](float v) { told.push_back(v); });
 
     slider.SetValueWithoutNotify(0.3f);
     EXPECT_FLOAT_EQ(slider.Value(), 0.3f);
@@ -251,7 +251,7 @@ TEST_F(PointerFixture, ScrollViewNormalizedPositionDragAndEdges)
 
     // Dragging right by 120 px shows 120 units more of the left side.
     std::vector<float> told;
-    scroll.ValueChanged.Subscribe([&](glm::vec2 v) { told.push_back(v.x); });
+    const auto onValueChanged = scroll.ValueChanged.Subscribe([&](glm::vec2 v) { told.push_back(v.x); });
     Layout();
     Send(PointerAction::Press, {200, 150});
     Send(PointerAction::Move, {320, 150});

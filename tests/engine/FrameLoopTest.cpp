@@ -14,8 +14,9 @@ TEST(FrameLoop, PhasesRunInOrderWithPhysicsCatchUp)
     FrameLoop loop;
     std::vector<std::string> order;
     const char* names[] = {"input", "physics", "update", "late", "render", "end"};
+    std::vector<Subscription> hooks;
     for (int p = 0; p < static_cast<int>(FramePhase::Count); ++p) {
-        loop.AddHook(static_cast<FramePhase>(p), [&order, name = names[p]](float) { order.emplace_back(name); });
+        hooks.push_back(loop.AddHook(static_cast<FramePhase>(p), [&order, name = names[p]](float) { order.emplace_back(name); }));
     }
     loop.Step(0.05f);
     EXPECT_EQ(order, (std::vector<std::string>{"input", "physics", "physics", "update", "late", "render", "end"}));
@@ -51,8 +52,8 @@ TEST(FrameLoop, TimeLifecycleEventsAndFrameRate)
 
     std::vector<bool> paused;
     int quits = 0;
-    loop.Paused.Subscribe([&](bool p) { paused.push_back(p); });
-    loop.Quitting.Subscribe([&] { ++quits; });
+    const auto onPaused = loop.Paused.Subscribe([&](bool p) { paused.push_back(p); });
+    const auto onQuitting = loop.Quitting.Subscribe([&] { ++quits; });
     loop.SetPaused(true);
     loop.SetPaused(true);
     loop.SetPaused(false);

@@ -230,7 +230,7 @@ TEST(Scene, DestroyingFromAnUpdateIsSafe)
     auto& w = wrecker.Add<Wrecker>(&log);
     Node& victim = scene.CreateNode("victim");
     scene.CreateNode("victimChild", &victim).Add<Recorder>(&log, "v");
-    scene.NodeDestroying.Subscribe([&](Node& n) { destroyed.push_back(n.Name()); });
+    const auto onNodeDestroying = scene.NodeDestroying.Subscribe([&](Node& n) { destroyed.push_back(n.Name()); });
     loop.Step(0.016f);
     log.clear();
     w.victim = &victim;

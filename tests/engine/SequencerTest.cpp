@@ -174,7 +174,7 @@ TEST(Sequencer, WaitsStartedDuringAFrameResumeOnALaterOne)
     std::vector<std::string> log;
     std::vector<SequenceHandle> handles;
     bool once = true;
-    loop.AddHook(FramePhase::Update, [&](float) {
+    const auto updateHook = loop.AddHook(FramePhase::Update, [&](float) {
         if (std::exchange(once, false)) {
             handles.push_back(loop.GetSequencer().Start(Mark(log, "frame", NextFrame())));
             handles.push_back(loop.GetSequencer().Start(Mark(log, "zero", Seconds(0.0f))));
@@ -183,7 +183,7 @@ TEST(Sequencer, WaitsStartedDuringAFrameResumeOnALaterOne)
         }
     });
     bool physicsOnce = true;
-    loop.AddHook(FramePhase::PhysicsStep, [&](float) {
+    const auto physicsHook = loop.AddHook(FramePhase::PhysicsStep, [&](float) {
         if (std::exchange(physicsOnce, false)) {
             handles.push_back(loop.GetSequencer().Start(Mark(log, "physics", NextPhysicsStep())));
         }
@@ -226,7 +226,7 @@ TEST(Sequencer, StoppedFromAnotherSequenceOrAHandlerNeverResumes)
     Event<> somethingHappened;
     int resumes = 0;
     auto handle = loop.GetSequencer().Start(Forever(resumes));
-    somethingHappened.Subscribe([&] { handle.Stop(); });
+    const auto onSomethingHappened = somethingHappened.Subscribe([&] { handle.Stop(); });
     loop.Step(kFrame);
     somethingHappened.Raise();
     loop.Step(kFrame);

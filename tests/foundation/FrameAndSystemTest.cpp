@@ -97,13 +97,13 @@ TEST(GameLoop, RebroadcastsFrameAndPause)
     scene.CreateNode("GameLoop").Add<GameLoop>();
     std::vector<float> deltas;
     std::vector<bool> pauses;
-    const auto t1 = GameLoop::UpdateFrame.Subscribe([&](float dt) { deltas.push_back(dt); });
-    const auto t2 = GameLoop::Paused.Subscribe([&](bool p) { pauses.push_back(p); });
+    engine::Subscription onUpdate = GameLoop::UpdateFrame.Subscribe([&](float dt) { deltas.push_back(dt); });
+    engine::Subscription onPaused = GameLoop::Paused.Subscribe([&](bool p) { pauses.push_back(p); });
     loop.GetClock().SetTimescale(0.5f);
     loop.Step(0.1f);
     loop.SetPaused(true);
-    GameLoop::UpdateFrame.Unsubscribe(t1);
-    GameLoop::Paused.Unsubscribe(t2);
+    onUpdate.Reset();
+    onPaused.Reset();
     ASSERT_EQ(deltas.size(), 1u);
     EXPECT_FLOAT_EQ(deltas[0], 0.05f);
     EXPECT_EQ(pauses, (std::vector<bool>{true}));

@@ -72,9 +72,9 @@ TEST(HeadlessPlatform, FocusPausesCloseQuitsBackLastsOneFrame)
     HeadlessPlatform platform;
     platform.Attach(loop);
     std::vector<bool> pauses;
-    loop.Paused.Subscribe([&](bool p) { pauses.push_back(p); });
+    const auto onPaused = loop.Paused.Subscribe([&](bool p) { pauses.push_back(p); });
     int backs = 0;
-    platform.Back.Subscribe([&] { ++backs; });
+    const auto onBack = platform.Back.Subscribe([&] { ++backs; });
 
     platform.InjectFocus(false);
     platform.InjectKey(Key::Back);
@@ -99,7 +99,7 @@ TEST(HeadlessPlatform, FullscreenKeyTogglesAndPointersCarryDeltas)
 {
     HeadlessPlatform platform;
     std::vector<PointerEvent> events;
-    platform.Pointer.Subscribe([&](const PointerEvent& e) { events.push_back(e); });
+    const auto onPointer = platform.Pointer.Subscribe([&](const PointerEvent& e) { events.push_back(e); });
     platform.InjectKey(Key::Fullscreen);
     platform.InjectPointer(PointerAction::Press, {100, 200});
     platform.InjectPointer(PointerAction::Move, {130, 190});
@@ -116,7 +116,7 @@ TEST(HeadlessPlatform, ResolutionChangesTheScreenAndTellsListeners)
 {
     HeadlessPlatform platform({1080, 2400});
     glm::ivec2 told(0);
-    platform.Resized.Subscribe([&](glm::ivec2 s) { told = s; });
+    const auto onResized = platform.Resized.Subscribe([&](glm::ivec2 s) { told = s; });
     platform.SetResolution(864, 1920, true, 30);
     EXPECT_EQ(platform.ScreenSize(), glm::ivec2(864, 1920));
     EXPECT_EQ(told, glm::ivec2(864, 1920));

@@ -51,8 +51,8 @@ TEST(GameController, SwapsAreCheckedAndAnnounced)
     EXPECT_EQ(whole.back(), goal);
 
     std::vector<std::string> events;
-    gc.TileSwap.Subscribe([&](Tile*, Tile*, bool user) { events.push_back(user ? "swap:user" : "swap"); });
-    gc.Solved.Subscribe([&] {
+    const auto onTileSwap = gc.TileSwap.Subscribe([&](Tile*, Tile*, bool user) { events.push_back(user ? "swap:user" : "swap"); });
+    const auto onSolved = gc.Solved.Subscribe([&] {
         events.push_back(gc.IsSolved() ? "solved(flag set)" : "solved(flag missing)");
     });
 
@@ -95,7 +95,7 @@ TEST(GameController, HintsLeadToTheSolution)
     GameController& gc = h.gc;
     ASSERT_FALSE(gc.CheckSolved()) << "the scramble must leave work to do";
     int solvedEvents = 0;
-    gc.Solved.Subscribe([&] { ++solvedEvents; });
+    const auto onSolved = gc.Solved.Subscribe([&] { ++solvedEvents; });
 
     const auto required = [&](const Tile* t) { return gc.RequiredValuesByTile().GetOr(t->Coordinates, 0); };
     int hints = 0;

@@ -115,7 +115,7 @@ protected:
         auto& label = text.Add<Label>();
         label.fontSize = 36.0f;
         label.SetText("<b>TUKO</b>");
-        loop.AddHook(FramePhase::Render, [this](float) { renderer->Render(scene); });
+        renderHook = loop.AddHook(FramePhase::Render, [this](float) { renderer->Render(scene); });
     }
 
     Picture Draw(const char* file)
@@ -165,6 +165,7 @@ protected:
     Node& sun = scene.CreateNode("Sun");
     Node& cameraNode = scene.CreateNode("Camera");
     Camera& camera = cameraNode.Add<Camera>();
+    Subscription renderHook;
 };
 
 TEST_F(RenderedPicture, SkyLitTileShadowAndTextLandWhereExpected)

@@ -48,7 +48,7 @@ TEST_F(HeadlessRun, StepsFollowTheClockUnlessFixedAndNeverLeap)
 {
     ASSERT_TRUE(display) << error;
     std::vector<float> steps;
-    loop.AddHook(FramePhase::Update, [&steps](float dt) { steps.push_back(dt); });
+    const auto hook = loop.AddHook(FramePhase::Update, [&steps](float dt) { steps.push_back(dt); });
     // The clock when each frame starts: at once, 20 ms later, then after a five-second stall.
     const double clock[] = {0.0, 0.02, 5.0};
     FrameRun run;

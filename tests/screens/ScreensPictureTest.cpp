@@ -108,7 +108,7 @@ TEST_P(ScreensPicture, ShowsItsContent)
         PauseScreen::Create(kit, root);
         SettingsScreen::Create(kit, root);
         auto& manager = root.Add<UIScreenManager>();
-        loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
+        const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
         for (int i = 0; i < 60; ++i) {
             loop.Step(1.0f / 60.0f);
         }

@@ -107,7 +107,7 @@ TEST_F(LanguageManagerTest, ChangingLanguageReplacesTheWholeTableAndTellsListene
     auto& manager = Create("English");
     manager.AddLanguage("Test", std::make_unique<LanguageTest>());
     int changes = 0;
-    manager.OnLanguageChanged.Subscribe([&] { ++changes; });
+    const auto onLanguageChanged = manager.OnLanguageChanged.Subscribe([&] { ++changes; });
 
     manager.SetCurrentLanguage("English");  // already current
     EXPECT_EQ(changes, 0);
@@ -130,7 +130,7 @@ TEST_F(LanguageManagerTest, OneLanguageMakesSelectNextANoOp)
 {
     auto& manager = Create("English");
     int changes = 0;
-    manager.OnLanguageChanged.Subscribe([&] { ++changes; });
+    const auto onLanguageChanged = manager.OnLanguageChanged.Subscribe([&] { ++changes; });
     manager.SelectNextLanguage();
     EXPECT_EQ(changes, 0);
 }

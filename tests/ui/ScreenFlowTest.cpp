@@ -49,7 +49,7 @@ TEST(ScreenFlow, APressReachesTheButtonOnlyWhenEverythingHasArrived)
     auto& dispatcher = scene.Service<engine::PointerDispatcher>();
 
     int presses = 0;
-    button.Pressed.Subscribe([&] { ++presses; });
+    const auto onPressed = button.Pressed.Subscribe([&] { ++presses; });
     const auto tap = [&] {
         dispatcher.Process({engine::PointerAction::Press, 0, {270, 480}, {0, 0}});
         dispatcher.Process({engine::PointerAction::Release, 0, {270, 480}, {0, 0}});

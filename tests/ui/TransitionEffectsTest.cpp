@@ -96,7 +96,7 @@ TEST_F(TransitionEffectsTest, TwoChannelsFinishAfterTheLongerOne)
     settings.scaleShowDuration = 0.4f;
     auto& t = Spatial();
     int finishes = 0;
-    t.SubscribeStateChanged([&](Transitionable&, S s) { finishes += s == S::ShowFinish; });
+    const auto onStateChanged = t.StateChanged.Subscribe([&](Transitionable&, S s) { finishes += s == S::ShowFinish; });
     t.Show(0);
     Run(0.25f);
     ExpectNear(t.GetNode().LocalPosition(), {0, 0, 0});

@@ -14,7 +14,7 @@ class TransitionProbe : public Transitionable {
 public:
     TransitionProbe(std::string name, std::vector<std::string>& log) : _name(std::move(name)), _log(log)
     {
-        SubscribeStateChanged([this](Transitionable& t, TransitionState s) {
+        StateChanged.SubscribeUnscoped([this](Transitionable& t, TransitionState s) {
             // Subscribers must already see the new state.
             _log.push_back(_name + ":" + ToString(s) + (t.State() == s ? "" : "(stale)"));
         });

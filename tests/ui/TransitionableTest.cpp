@@ -26,7 +26,7 @@ protected:
     {
         auto& composite = scene.CreateNode(name).Add<TransitionableComposite>();
         composite.transitionables = std::move(children);
-        composite.SubscribeStateChanged([this, name](Transitionable&, S s) { log.push_back(name + ":" + ToString(s)); });
+        composite.StateChanged.SubscribeUnscoped([this, name](Transitionable&, S s) { log.push_back(name + ":" + ToString(s)); });
         return composite;
     }
 
@@ -131,7 +131,7 @@ TEST_F(TransitionableTest, SubscribersActBeforeTheObjectsOwnHook)
     TransitionProbe& p = Probe("p");
     TransitionProbe& other = Probe("o");
     // A handler may drive other transitionables from inside the event.
-    p.SubscribeStateChanged([&](Transitionable&, S s) {
+    const auto onStateChanged = p.StateChanged.Subscribe([&](Transitionable&, S s) {
         if (s == S::ShowStart) {
             other.Show(0);
         }

@@ -71,7 +71,7 @@ protected:
         quit->backGoesToPrevious = false;
         manager = &root.Add<UIScreenManager>();
                 manager->platform = &platform;
-        manager->ScreenEvent.Subscribe([this](UIScreenEventData e) { events.push_back(e); });
+        onScreenEvent = manager->ScreenEvent.Subscribe([this](UIScreenEventData e) { events.push_back(e); });
     }
     void TearDown() override { GameConfig::UseInMemory(); }
 
@@ -117,6 +117,7 @@ protected:
     TestScreen *controls = nullptr, *title = nullptr, *settings = nullptr, *quit = nullptr, *pause = nullptr,
                *game = nullptr;
     std::vector<UIScreenEventData> events;
+    engine::Subscription onScreenEvent;
 };
 
 TEST_F(UIScreenManagerTest, StartShowsTheControlsThenTheTitle)
@@ -145,7 +146,7 @@ TEST_F(UIScreenManagerTest, RequestsWaitForTheFrameAndRunInOrder)
     EXPECT_EQ(manager->PendingRequestCount(), 3u);
 
     // A request made while the queue is worked off is carried out in the same pass.
-    manager->ScreenEvent.Subscribe([this](UIScreenEventData e) {
+    const auto onScreenEvent = manager->ScreenEvent.Subscribe([this](UIScreenEventData e) {
         if (e.ShowingScreenId() == SID::Settings) {
             manager->Show(SID::Quit);
         }
@@ -166,7 +167,7 @@ TEST_F(UIScreenManagerTest, TransitionShowsTheNextScreenInTheCallThatFinishesThe
     StartUp();
     manager->Transition(SID::Title, SID::Settings);
     S settingsWhenTitleHid = S::HideFinish;
-    title->SubscribeStateChanged([&](Transitionable&, S s) {
+    const auto onStateChanged = title->StateChanged.Subscribe([&](Transitionable&, S s) {
         if (s == S::HideFinish) {
             settingsWhenTitleHid = settings->State();
         }
@@ -329,9 +330,9 @@ TEST_F(UIScreenManagerTest, BackNeedsTheScreenBelowToBeFullyShown)
 TEST_F(UIScreenManagerTest, AppearanceIsDrivenByTheScreenStates)
 {
     std::vector<std::string> seen;
-    manager->ScreenBecameActive.Subscribe([&](SID id) { seen.push_back(std::string("active ") + ToString(id)); });
-    manager->ScreenBecameInactive.Subscribe([&](SID id) { seen.push_back(std::string("inactive ") + ToString(id)); });
-    manager->ScreenStateChanged.Subscribe([&](SID id, S s) { seen.push_back(std::string(ToString(id)) + " " + ToString(s)); });
+    const auto onScreenBecameActive = manager->ScreenBecameActive.Subscribe([&](SID id) { seen.push_back(std::string("active ") + ToString(id)); });
+    const auto onScreenBecameInactive = manager->ScreenBecameInactive.Subscribe([&](SID id) { seen.push_back(std::string("inactive ") + ToString(id)); });
+    const auto onScreenStateChanged = manager->ScreenStateChanged.Subscribe([&](SID id, S s) { seen.push_back(std::string(ToString(id)) + " " + ToString(s)); });
     StartUp();
     manager->Hide(SID::Title);
     Frame();

@@ -122,7 +122,7 @@ TEST_F(ButtonTest, TakesPressesOnlyWhileFullyShown)
     auto& part = scene.CreateNode("Part", &button.GetNode()).Add<test::TransitionProbe>("part", log);
     button.transitionables.push_back(&part);
     int pressed = 0;
-    button.Pressed.Subscribe([&] { ++pressed; });
+    const auto onPressed = button.Pressed.Subscribe([&] { ++pressed; });
     const std::pair<std::function<void()>, int> steps[] = {
         {[] {}, 0},                              // never shown
         {[&] { button.Show(0); }, 0},            // showing
@@ -141,7 +141,7 @@ TEST_F(ButtonTest, APressSoundsBouncesAndTellsOnce)
 {
     auto& button = MakeShown<UIButton>("Play");
     int pressed = 0;
-    button.Pressed.Subscribe([&] { ++pressed; });
+    const auto onPressed = button.Pressed.Subscribe([&] { ++pressed; });
     button.Click({});
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(LastSound(), sounds.FindClip(AudioEventIds::ButtonPress));
@@ -163,7 +163,7 @@ TEST_F(ButtonTest, ANonInteractableButtonIgnoresPresses)
     auto& button = MakeShown<UIButton>("Play");
     button.SetInteractable(false);
     int pressed = 0;
-    button.Pressed.Subscribe([&] { ++pressed; });
+    const auto onPressed = button.Pressed.Subscribe([&] { ++pressed; });
     button.Click({});
     Run(0.1f);
     EXPECT_EQ(pressed, 0);
@@ -186,7 +186,7 @@ TEST_F(ButtonTest, AToggleFlipsOnceWithItsOwnSound)
     EXPECT_EQ(renderer.SharedMaterial(), off);
 
     std::vector<bool> values;
-    toggle.ValueChanged.Subscribe([&](bool v) { values.push_back(v); });
+    const auto onValueChanged = toggle.ValueChanged.Subscribe([&](bool v) { values.push_back(v); });
     toggle.Click({});
     EXPECT_TRUE(toggle.Value());
     EXPECT_EQ(renderer.SharedMaterial(), on);
@@ -222,7 +222,7 @@ protected:
             entry.Add<engine::LayoutElement>();
         }
         picker = &view.Add<UIScrollRectPicker>();
-        picker->IndexPicked.Subscribe([this](int i) { picked.push_back(i); });
+        onPicked = picker->IndexPicked.Subscribe([this](int i) { picked.push_back(i); });
         canvas->UpdateLayout();
         for (int i = 0; i < 3; ++i) {  // past the picker's first-frame settling
             loop.Step(0.01f);
@@ -243,6 +243,7 @@ protected:
     engine::ScrollView* scroll = nullptr;
     UIScrollRectPicker* picker = nullptr;
     std::vector<int> picked;
+    engine::Subscription onPicked;
 };
 
 TEST(UIScrollRectPicker, RoundsHalfwayToTheEvenNeighbour)
@@ -342,10 +343,10 @@ TEST(UITouchListener, EditorEventsRunBeforeCodeEvents)
     engine::Scene scene{loop};
     auto& listener = scene.CreateNode("Board").Add<UITouchListener>();
     std::vector<std::string> calls;
-    listener.onPress.Subscribe([&](const engine::PointerData&) { calls.push_back("editor press"); });
-    listener.Press.Subscribe([&](const engine::PointerData& d) { calls.push_back("press " + std::to_string(d.pointerId)); });
-    listener.onDragEnd.Subscribe([&](const engine::PointerData&) { calls.push_back("editor end"); });
-    listener.DragEnd.Subscribe([&](const engine::PointerData&) { calls.push_back("end"); });
+    const auto editorPress = listener.onPress.Subscribe([&](const engine::PointerData&) { calls.push_back("editor press"); });
+    const auto codePress = listener.Press.Subscribe([&](const engine::PointerData& d) { calls.push_back("press " + std::to_string(d.pointerId)); });
+    const auto editorDragEnd = listener.onDragEnd.Subscribe([&](const engine::PointerData&) { calls.push_back("editor end"); });
+    const auto codeDragEnd = listener.DragEnd.Subscribe([&](const engine::PointerData&) { calls.push_back("end"); });
     engine::PointerData data;
     data.pointerId = 3;
     listener.OnPointerClick(data);

@@ -7,7 +7,7 @@ namespace tuko::test {
 
 StateLog::StateLog(Character& character) : _animator(character.GetAnimator())
 {
-    _token = _animator->StateEntered.Subscribe([this](engine::Animator& animator, std::int32_t hash) {
+    _token = _animator->StateEntered.SubscribeUnscoped([this](engine::Animator& animator, std::int32_t hash) {
         const engine::AnimatorController& graph = *animator.Controller();
         entered.push_back(graph.States()[static_cast<std::size_t>(graph.FindState(hash))].name);
     });

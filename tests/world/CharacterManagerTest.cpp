@@ -199,7 +199,7 @@ TEST_F(CharacterPlay, TheSmashScramblesEveryTileButRuvosAndFinishesTheIntro)
         before[{c.Q, c.R}] = tile;
     }
     bool finished = false;
-    Manager().IntroSequenceFinished.Subscribe([&finished] { finished = true; });
+    Manager().IntroSequenceFinished.SubscribeUnscoped([&finished] { finished = true; });
     RaiseEvent(Characters().RuvoOnBoard(), "Smash");
     RaiseEvent(Characters().RuvoOnBoard(), "Smash");  // once per intro
     EXPECT_TRUE(Characters().Tuko().GetBool("Is Shocked"));
@@ -228,7 +228,7 @@ TEST_F(CharacterPlay, EveryNewGameSmashesAgainByHisOwnAnimation)
 {
     Build();
     int finished = 0;
-    Manager().IntroSequenceFinished.Subscribe([&finished] { ++finished; });
+    Manager().IntroSequenceFinished.SubscribeUnscoped([&finished] { ++finished; });
     for (int game = 1; game <= 2; ++game) {
         Manager().PlayIntroSequence();
         for (int i = 0; i < 600 && finished < game; ++i) {

@@ -74,7 +74,7 @@ TEST(CharacterPicture, BothWindowsShowTheirCharactersAtPhoneSize)
         BoardStage stage(scene, *library.Theme("B"), nullptr);
         content::CharacterAnimations animations;
         CharacterStage characters(scene, stage, animations, 5);
-        loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
+        const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
 
         bool ready = false;
         stage.Controller().Prepare(loaded.catalogue->FindLevel(305)->GetParameters(), [&ready] { ready = true; }, true);

@@ -73,7 +73,7 @@ TEST(WorldAgentPicture, CreaturesAroundALevelReadOnAPhoneScreen)
         WorldAgentHost host(controller);
         stage.Board().worldAgents = &host;
         bool draw = false;  // only the pictures looked at: software GL is slow
-        loop.AddHook(FramePhase::Render, [&](float) {
+        const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) {
             if (draw) {
                 renderer->Render(scene);
             }

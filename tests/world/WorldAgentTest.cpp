@@ -240,8 +240,8 @@ TEST_F(WorldAgentTest, ASwimmerWithNoWayThroughEndsAtOnceAndTheNextFollows)
     WorldAgent& first = MakeAgent(swimming);
     WorldAgent& second = MakeAgent(swimming);
     int completions = 0;
-    first.PathComplete.Subscribe([&](WorldAgent&) { ++completions; });
-    second.PathComplete.Subscribe([&](WorldAgent&) { ++completions; });
+    first.PathComplete.SubscribeUnscoped([&](WorldAgent&) { ++completions; });
+    second.PathComplete.SubscribeUnscoped([&](WorldAgent&) { ++completions; });
     controller->EnableAgents();
     Run({&first, &second}, 2.55f);
     EXPECT_EQ(completions, 3);  // at 0, 1 and 2 s, each trip over before it began
@@ -280,7 +280,7 @@ TEST_F(WorldAgentTest, SwimmingPaceScalesWithTheRouteAndShortRoutesEndAtOnce)
     WorldAgent& swimmer = MakeAgent(swimming);
     swimmer.SetEnabled(true);
     int completions = 0;
-    swimmer.PathComplete.Subscribe([&](WorldAgent&) { ++completions; });
+    swimmer.PathComplete.SubscribeUnscoped([&](WorldAgent&) { ++completions; });
 
     std::vector<glm::vec3> points;
     for (int i = 0; i < 16; ++i) {

@@ -47,7 +47,7 @@ TEST(WorldAgentSteadyState, TripsStartingTravellingAndEndingAllocateNothing)
     workloads::WorldAgentWorkload workload(scene);
     int arrivals = 0;
     for (WorldAgent* agent : workload.agents) {
-        agent->PathComplete.Subscribe([&](WorldAgent&) { ++arrivals; });
+        agent->PathComplete.SubscribeUnscoped([&](WorldAgent&) { ++arrivals; });
     }
     // Long enough for every buffer to have met its longest trip.
     for (int i = 0; i < 60 * 60; ++i) {

@@ -25,18 +25,14 @@ void AnimatedComponent::OnDestroy()
     }
 }
 
-AnimationSystem::AnimationSystem(Scene& scene) : _scene(scene)
+AnimationSystem::AnimationSystem(Scene& scene)
 {
     FrameLoop& loop = scene.Loop();
     _hook = loop.AddHook(FramePhase::LateUpdate, [this, &loop](float dt) { Update(dt, loop.GetClock().UnscaledDeltaTime()); });
-    _destroyToken = scene.NodeDestroying.Subscribe([this](Node& node) { OnNodeDestroying(node); });
+    _nodeDestroying = scene.NodeDestroying.Subscribe([this](Node& node) { OnNodeDestroying(node); });
 }
 
-AnimationSystem::~AnimationSystem()
-{
-    _scene.Loop().RemoveHook(FramePhase::LateUpdate, _hook);
-    _scene.NodeDestroying.Unsubscribe(_destroyToken);
-}
+AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::Add(std::vector<AnimatedComponent*>& list, AnimatedComponent& c)
 {

@@ -48,13 +48,12 @@ private:
     void Remove(std::vector<AnimatedComponent*>& list, AnimatedComponent& c);
     void OnNodeDestroying(Node& node);
 
-    Scene& _scene;
     std::vector<AnimatedComponent*> _all;     // created and not destroyed
     std::vector<AnimatedComponent*> _active;  // enabled; null while removed during an update
     int _updating = 0;
     bool _dirty = false;
-    FrameLoop::HookToken _hook = 0;
-    Event<Node&>::Token _destroyToken = 0;
+    Subscription _hook;
+    Subscription _nodeDestroying;
 };
 
 }  // namespace tuko::engine

@@ -33,9 +33,7 @@ AudioSystem::AudioSystem(Scene& scene)
 
 AudioSystem::~AudioSystem()
 {
-    if (_loop) {
-        _loop->RemoveHook(FramePhase::LateUpdate, _hook);
-    }
+    _hook.Reset();
     for (AudioChannel& channel : _channels) {
         channel.Stop();
     }

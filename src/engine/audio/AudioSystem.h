@@ -57,7 +57,7 @@ private:
     std::deque<AudioChannel> _channels;  // deque: references stay valid as channels are added
     AudioChannel* _music = nullptr;
     FrameLoop* _loop = nullptr;
-    FrameLoop::HookToken _hook = 0;
+    Subscription _hook;
 };
 
 }  // namespace tuko::engine

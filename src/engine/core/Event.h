@@ -3,13 +3,22 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
+
+#include "engine/core/Subscription.h"
 
 namespace tuko::engine {
 
 // Multicast event. Subscribers run synchronously in subscription order. A handler may
 // unsubscribe itself or any other subscriber while the event is being raised; a handler
 // subscribed during a raise first runs on the next raise.
+//
+// Subscribe hands back a Subscription that removes the handler when it goes out of scope, so a
+// listener keeps it as a field and forgets about it:
+//     _solved = controller.Solved.Subscribe([this] { OnSolved(); });
+// SubscribeUnscoped is the explicit form, for a handler that stays until someone calls
+// Unsubscribe with its token (typically the handler itself, once it has seen what it waited for).
 template <class... Args>
 class Event {
 public:
@@ -20,7 +29,16 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    Token Subscribe(Handler handler)
+    [[nodiscard]] Subscription Subscribe(Handler handler)
+    {
+        const Token token = SubscribeUnscoped(std::move(handler));
+        if (!_link) {
+            _link = std::make_shared<const detail::EventLink>(detail::EventLink{this, &UnsubscribeFrom});
+        }
+        return Subscription(_link, token);
+    }
+
+    Token SubscribeUnscoped(Handler handler)
     {
         const Token token = ++_lastToken;
         _entries.push_back({token, std::move(handler)});
@@ -70,6 +88,8 @@ public:
     }
 
 private:
+    static void UnsubscribeFrom(void* event, Token token) { static_cast<Event*>(event)->Unsubscribe(token); }
+
     struct Entry {
         Token token;
         Handler handler;
@@ -87,6 +107,7 @@ private:
     std::size_t _live = 0;
     int _raising = 0;
     Token _lastToken = 0;
+    std::shared_ptr<const detail::EventLink> _link;  // made on the first scoped subscription
 };
 
 }  // namespace tuko::engine

@@ -9,14 +9,9 @@ FrameLoop::FrameLoop(unsigned workerThreads) : _threadPool(workerThreads) {}
 
 FrameLoop::~FrameLoop() { _sequencer.StopAll(); }
 
-FrameLoop::HookToken FrameLoop::AddHook(FramePhase phase, std::function<void(float)> hook)
+Subscription FrameLoop::AddHook(FramePhase phase, std::function<void(float)> hook)
 {
     return _hooks[static_cast<int>(phase)].Subscribe(std::move(hook));
-}
-
-void FrameLoop::RemoveHook(FramePhase phase, HookToken token)
-{
-    _hooks[static_cast<int>(phase)].Unsubscribe(token);
 }
 
 void FrameLoop::RunPhase(FramePhase phase, float deltaTime)

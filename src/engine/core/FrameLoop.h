@@ -27,8 +27,6 @@ enum class FramePhase : std::uint8_t {
 // render, end-of-frame sequences, end of frame.
 class FrameLoop {
 public:
-    using HookToken = Event<float>::Token;
-
     explicit FrameLoop(unsigned workerThreads = 2);
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
@@ -36,8 +34,8 @@ public:
 
     void Step(float realDeltaSeconds);
 
-    HookToken AddHook(FramePhase phase, std::function<void(float deltaTime)> hook);
-    void RemoveHook(FramePhase phase, HookToken token);
+    // The hook runs every frame in its phase until the subscription goes.
+    Subscription AddHook(FramePhase phase, std::function<void(float deltaTime)> hook);
 
     // Application lifecycle (window focus, the platform's pause, quitting).
     void SetPaused(bool paused);

@@ -158,7 +158,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _loop(scene.Loop()), _bullet(std::mak
 
 PhysicsWorld::~PhysicsWorld()
 {
-    _loop.RemoveHook(FramePhase::PhysicsStep, _hook);
+    _hook.Reset();
     // Components outlive nothing here: the scene destroys every node before its services.
     for (Collider* c : _statics) {
         _bullet->world.removeCollisionObject(c->_static.get());

@@ -92,7 +92,7 @@ private:
     std::array<std::uint32_t, Layers::Count> _matrix;
     std::vector<Collider*> _statics;
     std::vector<RigidBody*> _bodies;
-    FrameLoop::HookToken _hook = 0;
+    Subscription _hook;
     std::uint64_t _syncedFrame = ~std::uint64_t{0};
 };
 

@@ -44,11 +44,11 @@ std::optional<Display> OpenDisplay(bool headless, glm::ivec2 headlessSize, const
         platform.SetSafeAreaInsets(*safeArea);
     }
     RenderSettings& settings = scene.Service<RenderSettings>();
-    loop.AddHook(FramePhase::Input, [&platform, &settings](float) {
+    display.hooks.push_back(loop.AddHook(FramePhase::Input, [&platform, &settings](float) {
         platform.PumpEvents();
         settings.screenSize = platform.ScreenSize();
-    });
-    loop.AddHook(FramePhase::Render, [&renderer, &scene](float) { renderer.Render(scene); });
+    }));
+    display.hooks.push_back(loop.AddHook(FramePhase::Render, [&renderer, &scene](float) { renderer.Render(scene); }));
     settings.screenSize = platform.ScreenSize();
     return display;
 }

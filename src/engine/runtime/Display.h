@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Subscription.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Renderer.h"
@@ -23,6 +25,8 @@ struct Display {
 
     // The last drawn frame as a PNG; false when it cannot be read back or written.
     bool SaveScreenshot(const std::string& path) const;
+
+    std::vector<Subscription> hooks;  // last: removed from the loop before the rest goes
 };
 
 // Opens the display and hooks it into the loop: events are read in the input phase, the scene

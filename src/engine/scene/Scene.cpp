@@ -6,20 +6,17 @@ namespace tuko::engine {
 
 Scene::Scene(FrameLoop& loop) : _loop(loop)
 {
-    _updateHook = loop.AddHook(FramePhase::Update, [this](float dt) { RunUpdate(dt); });
-    _physicsHook = loop.AddHook(FramePhase::PhysicsStep, [this](float dt) { RunPhysics(dt); });
-    _endHook = loop.AddHook(FramePhase::EndOfFrame, [this](float) { FlushDestroyed(); });
-    _pauseToken = loop.Paused.Subscribe([this](bool paused) { Broadcast([paused](Component& c) { c.OnPause(paused); }); });
-    _quitToken = loop.Quitting.Subscribe([this] { Broadcast([](Component& c) { c.OnQuit(); }); });
+    _loopSubscriptions.push_back(loop.AddHook(FramePhase::Update, [this](float dt) { RunUpdate(dt); }));
+    _loopSubscriptions.push_back(loop.AddHook(FramePhase::PhysicsStep, [this](float dt) { RunPhysics(dt); }));
+    _loopSubscriptions.push_back(loop.AddHook(FramePhase::EndOfFrame, [this](float) { FlushDestroyed(); }));
+    _loopSubscriptions.push_back(
+        loop.Paused.Subscribe([this](bool paused) { Broadcast([paused](Component& c) { c.OnPause(paused); }); }));
+    _loopSubscriptions.push_back(loop.Quitting.Subscribe([this] { Broadcast([](Component& c) { c.OnQuit(); }); }));
 }
 
 Scene::~Scene()
 {
-    _loop.RemoveHook(FramePhase::Update, _updateHook);
-    _loop.RemoveHook(FramePhase::PhysicsStep, _physicsHook);
-    _loop.RemoveHook(FramePhase::EndOfFrame, _endHook);
-    _loop.Paused.Unsubscribe(_pauseToken);
-    _loop.Quitting.Unsubscribe(_quitToken);
+    _loopSubscriptions.clear();  // the loop must not reach into a scene being taken apart
     while (!_roots.empty()) {
         DestroyImmediate(*_roots.back());
     }

@@ -100,9 +100,7 @@ private:
     std::vector<std::uint64_t> _destroyQueue;
 
     std::vector<std::pair<const void*, std::unique_ptr<ServiceBase>>> _services;
-    FrameLoop::HookToken _updateHook = 0, _physicsHook = 0, _endHook = 0;
-    Event<bool>::Token _pauseToken = 0;
-    Event<>::Token _quitToken = 0;
+    std::vector<Subscription> _loopSubscriptions;
 };
 
 template <class T>

@@ -244,14 +244,10 @@ Tweens::Tweens(Scene& scene) : _scene(scene), _loop(scene.Loop())
 {
     SetCapacity(DefaultTweenCapacity, DefaultSequenceCapacity);
     _hook = _loop.AddHook(FramePhase::LateUpdate, [this](float dt) { Update(dt, _loop.GetClock().UnscaledDeltaTime()); });
-    _destroyingToken = _scene.NodeDestroying.Subscribe([this](Node& node) { OnNodeDestroying(node); });
+    _nodeDestroying = _scene.NodeDestroying.Subscribe([this](Node& node) { OnNodeDestroying(node); });
 }
 
-Tweens::~Tweens()
-{
-    _loop.RemoveHook(FramePhase::LateUpdate, _hook);
-    _scene.NodeDestroying.Unsubscribe(_destroyingToken);
-}
+Tweens::~Tweens() = default;
 
 void Tweens::SetCapacity(std::size_t tweens, std::size_t sequences)
 {

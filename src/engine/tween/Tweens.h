@@ -352,8 +352,8 @@ private:
     // How many live tweens and sequences link to node ids in each bucket: most destroyed nodes
     // have none, and this answers that without a scan.
     std::array<std::uint16_t, 1024> _linkBuckets{};
-    FrameLoop::HookToken _hook = 0;
-    Event<Node&>::Token _destroyingToken = 0;
+    Subscription _hook;
+    Subscription _nodeDestroying;
 };
 
 template <class T, class Get, class Set>

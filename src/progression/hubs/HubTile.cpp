@@ -14,7 +14,7 @@ void HubTile::OnCreate()
     if (!relay) {
         relay = &GetNode().Add<PointerClickRelay>();
     }
-    _clickToken = relay->Click.Subscribe([this](const engine::PointerData& data) { OnPointerClick(data); });
+    _clickToken = relay->Click.SubscribeUnscoped([this](const engine::PointerData& data) { OnPointerClick(data); });
     if (meshCollider) {
         meshCollider->SetEnabled(IsShowingOrShown(State()));
     }

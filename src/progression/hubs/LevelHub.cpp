@@ -185,7 +185,7 @@ void LevelHub::Listen(HubTile& tile)
             return;
         }
     }
-    _tileTokens.emplace_back(&tile, tile.Selected.Subscribe([this](HubTile& selected) { OnTileSelected(selected); }));
+    _tileTokens.emplace_back(&tile, tile.Selected.SubscribeUnscoped([this](HubTile& selected) { OnTileSelected(selected); }));
 }
 
 void LevelHub::StopListening()
@@ -234,12 +234,12 @@ void LevelHub::PlaceOn(HubCharacter& character, HubTile& tile, bool isTuko)
     node.SetPosition(tile.GetNode().Position());
     node.SetParent(&tile.GetNode(), true);
     HubTile*& waitingOn = isTuko ? _tukoTile : _ruvoTile;
-    StateChangedToken& token = isTuko ? _tukoToken : _ruvoToken;
+    StateChangedEvent::Token& token = isTuko ? _tukoToken : _ruvoToken;
     if (waitingOn) {
-        waitingOn->UnsubscribeStateChanged(token);
+        waitingOn->StateChanged.Unsubscribe(token);
     }
     waitingOn = &tile;
-    token = tile.SubscribeStateChanged([this, isTuko](Transitionable& shown, TransitionState state) {
+    token = tile.StateChanged.SubscribeUnscoped([this, isTuko](Transitionable& shown, TransitionState state) {
         auto& hubTile = static_cast<HubTile&>(shown);
         if (isTuko) {
             OnTukoTileStateChanged(hubTile, state);
@@ -252,11 +252,11 @@ void LevelHub::PlaceOn(HubCharacter& character, HubTile& tile, bool isTuko)
 void LevelHub::StopWaitingOnTiles()
 {
     if (_tukoTile) {
-        _tukoTile->UnsubscribeStateChanged(_tukoToken);
+        _tukoTile->StateChanged.Unsubscribe(_tukoToken);
         _tukoTile = nullptr;
     }
     if (_ruvoTile) {
-        _ruvoTile->UnsubscribeStateChanged(_ruvoToken);
+        _ruvoTile->StateChanged.Unsubscribe(_ruvoToken);
         _ruvoTile = nullptr;
     }
 }
@@ -332,7 +332,7 @@ void LevelHub::OnTukoTileStateChanged(HubTile& tile, TransitionState state)
     if (state != TransitionState::ShowFinish || !tuko) {
         return;
     }
-    tile.UnsubscribeStateChanged(_tukoToken);
+    tile.StateChanged.Unsubscribe(_tukoToken);
     _tukoTile = nullptr;
     engine::Node& node = tuko->Transition().GetNode();
     node.SetPosition(tile.GetNode().Position());
@@ -348,7 +348,7 @@ void LevelHub::OnRuvoTileStateChanged(HubTile& tile, TransitionState state)
     if (state != TransitionState::ShowFinish || !ruvo) {
         return;
     }
-    tile.UnsubscribeStateChanged(_ruvoToken);
+    tile.StateChanged.Unsubscribe(_ruvoToken);
     _ruvoTile = nullptr;
     engine::Node& node = ruvo->Transition().GetNode();
     node.SetPosition(tile.GetNode().Position());

@@ -112,9 +112,9 @@ private:
     std::vector<std::pair<HubTile*, engine::Event<HubTile&>::Token>> _tileTokens;
     // The tile each character waits on to finish showing, with the subscription.
     HubTile* _tukoTile = nullptr;
-    StateChangedToken _tukoToken = 0;
+    StateChangedEvent::Token _tukoToken = 0;
     HubTile* _ruvoTile = nullptr;
-    StateChangedToken _ruvoToken = 0;
+    StateChangedEvent::Token _ruvoToken = 0;
     std::vector<engine::ClipPlayer*> _animations;
     std::vector<const LevelData*> _levels;
     engine::Node* _focusTarget = nullptr;

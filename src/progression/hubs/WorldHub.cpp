@@ -74,7 +74,7 @@ void WorldHub::PrepareTile(WorldTile& tile, bool forceUnlock)
             return;
         }
     }
-    _tileTokens.emplace_back(&tile, tile.Selected.Subscribe([this](HubTile& selected) { OnTileSelected(selected); }));
+    _tileTokens.emplace_back(&tile, tile.Selected.SubscribeUnscoped([this](HubTile& selected) { OnTileSelected(selected); }));
 }
 
 void WorldHub::StopListening()

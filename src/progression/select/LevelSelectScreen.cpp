@@ -55,13 +55,13 @@ void LevelSelectScreen::ListenToHub(LevelHub& hub)
     }
     _hub = &hub;
     _listeningToHubState = true;
-    _hubStateToken = hub.SubscribeStateChanged([this](Transitionable& shown, TransitionState state) { OnWorldStateChanged(shown, state); });
+    _hubStateToken = hub.StateChanged.SubscribeUnscoped([this](Transitionable& shown, TransitionState state) { OnWorldStateChanged(shown, state); });
 }
 
 void LevelSelectScreen::StopListeningToHub()
 {
     if (_hub && _listeningToHubState) {
-        _hub->UnsubscribeStateChanged(_hubStateToken);
+        _hub->StateChanged.Unsubscribe(_hubStateToken);
     }
     _listeningToHubState = false;
 }
@@ -71,8 +71,8 @@ void LevelSelectScreen::OnShowStarted()
     SetBlockTransitionFinish(true);
     LevelHub* world = CurrentWorld();
     if (world) {
-        _levelToken = world->LevelSelected.Subscribe([this](const LevelData& level) { OnLevelSelected(level); });
-        _itemToken = world->ItemCollected.Subscribe([this] { OnItemCollected(); });
+        _levelToken = world->LevelSelected.SubscribeUnscoped([this](const LevelData& level) { OnLevelSelected(level); });
+        _itemToken = world->ItemCollected.SubscribeUnscoped([this] { OnItemCollected(); });
         ListenToHub(*world);
         world->PrepareCharacters();
         if (levelScroller && world->enterTile && world->exitTile) {
@@ -161,7 +161,7 @@ void LevelSelectScreen::OnDestroy()
     _panTween.Kill();
     StopListeningToHub();
     if (labelFade && _listeningToLabel) {
-        labelFade->UnsubscribeStateChanged(_labelToken);
+        labelFade->StateChanged.Unsubscribe(_labelToken);
     }
     UIScreen::OnDestroy();
 }
@@ -215,12 +215,12 @@ void LevelSelectScreen::TutorialStep(std::function<void()> onTextHidden, std::fu
         return;
     }
     if (_listeningToLabel) {
-        labelFade->UnsubscribeStateChanged(_labelToken);
+        labelFade->StateChanged.Unsubscribe(_labelToken);
     }
     auto handler = [this, onTextHidden = std::move(onTextHidden), onTextShown = std::move(onTextShown)](Transitionable&,
                                                                                                         TransitionState state) {
         if (state == TransitionState::ShowFinish) {
-            labelFade->UnsubscribeStateChanged(_labelToken);
+            labelFade->StateChanged.Unsubscribe(_labelToken);
             _listeningToLabel = false;
             Block(false);
             if (onTextShown) {
@@ -240,7 +240,7 @@ void LevelSelectScreen::TutorialStep(std::function<void()> onTextHidden, std::fu
         }
     };
     _listeningToLabel = true;
-    _labelToken = labelFade->SubscribeStateChanged(handler);
+    _labelToken = labelFade->StateChanged.SubscribeUnscoped(handler);
     if (labelFade->State() == TransitionState::HideFinish) {
         handler(*labelFade, TransitionState::HideFinish);
     } else {

@@ -80,9 +80,9 @@ private:
     LevelHub* _hub = nullptr;  // the hub listened to
     engine::Event<const LevelData&>::Token _levelToken = 0;
     engine::Event<>::Token _itemToken = 0;
-    StateChangedToken _hubStateToken = 0;
+    StateChangedEvent::Token _hubStateToken = 0;
     bool _listeningToHubState = false;
-    StateChangedToken _labelToken = 0;
+    StateChangedEvent::Token _labelToken = 0;
     bool _listeningToLabel = false;
     engine::SequenceHandle _showSequence;
     engine::TweenHandle _cameraTween;

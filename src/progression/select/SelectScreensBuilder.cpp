@@ -131,7 +131,8 @@ SelectScreens BuildSelectScreens(Node& screensRoot, Node& viewParent, engine::Ca
         s.overlayCanvas = &overlayCanvas;
         s.tutorialPressListener = &catcher;
     });
-    relay.Click.Subscribe([&level](const engine::PointerData&) { level.OnGameScreenPressed(); });
+    // The relay lives on the screen the builder made: the handler goes with it.
+    relay.Click.SubscribeUnscoped([&level](const engine::PointerData&) { level.OnGameScreenPressed(); });
     out.levelSelect = &level;
     return out;
 }

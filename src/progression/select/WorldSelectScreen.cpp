@@ -30,7 +30,7 @@ void WorldSelectScreen::ListenToHub()
         return;
     }
     _listeningToHub = true;
-    _hubToken = worldHub->SubscribeStateChanged([this](Transitionable& hub, TransitionState state) { OnWorldStateChanged(hub, state); });
+    _hubToken = worldHub->StateChanged.SubscribeUnscoped([this](Transitionable& hub, TransitionState state) { OnWorldStateChanged(hub, state); });
 }
 
 void WorldSelectScreen::OnShowStarted()
@@ -40,7 +40,7 @@ void WorldSelectScreen::OnShowStarted()
         levelScroller->SetHorizontalNormalizedPosition(0.0f);
     }
     if (worldHub) {
-        _selectedToken = worldHub->WorldSelected.Subscribe([this](const WorldRecord& world) { OnWorldSelected(world); });
+        _selectedToken = worldHub->WorldSelected.SubscribeUnscoped([this](const WorldRecord& world) { OnWorldSelected(world); });
         ListenToHub();
         const LevelManager* progress = LevelManager::Instance();
         const std::int32_t lastWorld = progress ? progress->LastPlayedWorldId() : 0;
@@ -87,7 +87,7 @@ void WorldSelectScreen::OnDestroy()
 {
     _showSequence.Stop();
     if (worldHub && _listeningToHub) {
-        worldHub->UnsubscribeStateChanged(_hubToken);
+        worldHub->StateChanged.Unsubscribe(_hubToken);
     }
     UIScreen::OnDestroy();
 }
@@ -97,7 +97,7 @@ void WorldSelectScreen::OnWorldStateChanged(Transitionable& hub, TransitionState
     if (state != TransitionState::ShowFinish && state != TransitionState::HideFinish) {
         return;
     }
-    hub.UnsubscribeStateChanged(_hubToken);
+    hub.StateChanged.Unsubscribe(_hubToken);
     _listeningToHub = false;
     SetBlockTransitionFinish(false);
     if (physicsRaycaster) {

@@ -38,7 +38,7 @@ private:
     void ListenToHub();
 
     engine::Event<const WorldRecord&>::Token _selectedToken = 0;
-    StateChangedToken _hubToken = 0;
+    StateChangedEvent::Token _hubToken = 0;
     bool _listeningToHub = false;
     engine::SequenceHandle _showSequence;
 };

@@ -58,7 +58,7 @@ void WorldAgentController::RegisterAgent(WorldAgent& agent)
     list.push_back(&agent);
     // Subscribed for as long as it is registered and heeded only while it travels, so trips
     // starting and ending add and drop no handlers.
-    const auto token = agent.PathComplete.Subscribe([this](WorldAgent& a) {
+    const auto token = agent.PathComplete.SubscribeUnscoped([this](WorldAgent& a) {
         for (const Listening& l : _listening) {
             if (l.agent == &a && l.active) {
                 OnAgentPathComplete(a);

@@ -93,9 +93,9 @@ void CharacterManager::OnStart()
         case CharacterId::TutorialGoodWindow: _tutorialGoodWindow = character; break;
         default: break;
         }
-        const auto event = character->AnimationEvent.Subscribe(
+        const auto event = character->AnimationEvent.SubscribeUnscoped(
             [this](Character& c, std::string_view name) { OnCharacterAnimationEvent(c, name); });
-        const auto state = character->AnimatorStateChanged.Subscribe(
+        const auto state = character->AnimatorStateChanged.SubscribeUnscoped(
             [this](Character& c, std::int32_t last, std::int32_t current) { OnCharacterAnimatorStateChanged(c, last, current); });
         _characterTokens.push_back({character, {event, state}});
     }
@@ -127,7 +127,7 @@ void CharacterManager::OnDestroy()
     }
     _characterTokens.clear();
     if (_evilTileListened) {
-        _evilTileListened->UnsubscribeStateChanged(_evilTileToken);
+        _evilTileListened->StateChanged.Unsubscribe(_evilTileToken);
         _evilTileListened = nullptr;
     }
     _shake.Stop();
@@ -141,10 +141,10 @@ void CharacterManager::SubscribeBoard()
         return;
     }
     _boardSubscribed = true;
-    _board.pressed = board->TilePressed.Subscribe([this](GameTile* t, bool s) { OnGameTilePressed(t, s); });
-    _board.selected = board->TileSelected.Subscribe([this](GameTile* t) { OnGameTileSelected(t); });
-    _board.deselected = board->TileDeselected.Subscribe([this](GameTile* t) { OnGameTileDeselected(t); });
-    _board.swapping = board->TilesSwapping.Subscribe([this](GameTile* a, GameTile* b) { OnGameTilesSwapping(a, b); });
+    _board.pressed = board->TilePressed.SubscribeUnscoped([this](GameTile* t, bool s) { OnGameTilePressed(t, s); });
+    _board.selected = board->TileSelected.SubscribeUnscoped([this](GameTile* t) { OnGameTileSelected(t); });
+    _board.deselected = board->TileDeselected.SubscribeUnscoped([this](GameTile* t) { OnGameTileDeselected(t); });
+    _board.swapping = board->TilesSwapping.SubscribeUnscoped([this](GameTile* a, GameTile* b) { OnGameTilesSwapping(a, b); });
 }
 
 void CharacterManager::UnsubscribeBoard()
@@ -348,10 +348,10 @@ void CharacterManager::PlayIntroSequence()
         _evilGame->GetNode().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (_evilTileListened != _evilTile) {
             if (_evilTileListened) {
-                _evilTileListened->UnsubscribeStateChanged(_evilTileToken);
+                _evilTileListened->StateChanged.Unsubscribe(_evilTileToken);
             }
             _evilTileListened = _evilTile;
-            _evilTileToken = _evilTile->SubscribeStateChanged([this](Transitionable&, TransitionState state) { OnEvilTileStateChanged(state); });
+            _evilTileToken = _evilTile->StateChanged.SubscribeUnscoped([this](Transitionable&, TransitionState state) { OnEvilTileStateChanged(state); });
         }
         if (_evilTile->State() == TransitionState::ShowFinish) {
             OnEvilTileStateChanged(TransitionState::ShowFinish);
@@ -371,7 +371,7 @@ void CharacterManager::OnEvilTileStateChanged(TransitionState state)
         return;
     }
     // Unsubscribing from inside the raise is safe; keep the tile for the smash.
-    _evilTileListened->UnsubscribeStateChanged(_evilTileToken);
+    _evilTileListened->StateChanged.Unsubscribe(_evilTileToken);
     _evilTileListened = nullptr;
     if (_evilGame) {
         // From the top: the last intro left him at the end of his smash.

@@ -144,7 +144,7 @@ Character& CharacterStage::MakeWindowCharacter(CharacterId id, engine::RectTrans
     // The panel stands while its character does.
     engine::Node* panelNode = &panel.GetNode();
     panelNode->SetActive(false);
-    character.SubscribeStateChanged([panelNode](Transitionable&, TransitionState state) {
+    character.StateChanged.SubscribeUnscoped([panelNode](Transitionable&, TransitionState state) {
         if (state == TransitionState::ShowStart || state == TransitionState::ShowFinish) {
             panelNode->SetActive(true);
         } else if (state == TransitionState::HideFinish) {

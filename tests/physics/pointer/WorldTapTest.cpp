@@ -39,12 +39,12 @@ TEST(WorldTap, ATapOnAColliderReachesTheComponentUnderIt)
     Node& a = scene.CreateNode("Tile A");
     a.SetLayer(static_cast<int>(LayerId::Tile));
     a.Add<HexPrismCollider>(1.0f, 0.5f);
-    a.Add<PointerListener>().Click.Subscribe([&](const PointerData&) { ++clicksA; });
+    const auto onClickA = a.Add<PointerListener>().Click.Subscribe([&](const PointerData&) { ++clicksA; });
     Node& b = scene.CreateNode("Tile B");
     b.SetLayer(static_cast<int>(LayerId::Tile));
     b.SetLocalPosition({3, 0, 0});
     b.Add<HexPrismCollider>(1.0f, 0.5f);
-    b.Add<PointerListener>().Click.Subscribe([&](const PointerData&) { ++clicksB; });
+    const auto onClickB = b.Add<PointerListener>().Click.Subscribe([&](const PointerData&) { ++clicksB; });
 
     const auto tap = [&](const glm::vec3& world) {
         const glm::vec2 point(camera.WorldToScreenPoint(world));

@@ -180,9 +180,9 @@ TEST_F(LevelHubTest, TapsOnRealTilesStartLevelsShakeOrCollectTheItemOnce)
     Complete({103});
     ShowHub();
     std::vector<int> selected;
-    hub->LevelSelected.Subscribe([&](const LevelData& level) { selected.push_back(level.Id()); });
+    const auto onLevelSelected = hub->LevelSelected.Subscribe([&](const LevelData& level) { selected.push_back(level.Id()); });
     int collected = 0;
-    hub->ItemCollected.Subscribe([&] { ++collected; });
+    const auto onItemCollected = hub->ItemCollected.Subscribe([&] { ++collected; });
     std::string storyShown;
     hub->story = "EndOfWorld1";
     hub->showStory = [&](const std::string& story) { storyShown = story; };
@@ -221,7 +221,7 @@ TEST_F(LevelHubTest, AHiddenHubTakesNoTaps)
     CompleteHubTutorial();
     Build();
     int selected = 0;
-    hub->LevelSelected.Subscribe([&](const LevelData&) { ++selected; });
+    const auto onLevelSelected = hub->LevelSelected.Subscribe([&](const LevelData&) { ++selected; });
     hub->PrepareCharacters();
     hub->Show(0);
     Run(3.0f);

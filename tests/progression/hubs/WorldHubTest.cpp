@@ -87,7 +87,7 @@ TEST_F(WorldHubTest, ALockedWorldShakesAndRaisesNothingAnOpenOneIsEntered)
     GameConfig::SetString(LevelManager::CollectedWorldItemKey, "1");
     ShowHub();
     std::vector<int> entered;
-    hub->WorldSelected.Subscribe([&](const WorldRecord& world) { entered.push_back(world.Id); });
+    const auto onWorldSelected = hub->WorldSelected.Subscribe([&](const WorldRecord& world) { entered.push_back(world.Id); });
     engine::Node& locked = hub->WorldTiles()[2]->GetNode();
     const glm::vec3 at = locked.LocalPosition();
     Tap(locked);
