@@ -30,21 +30,24 @@ struct OneLevel : ILevelProgress {
         level._id = 7;
         level._boardData = board;
         level._seed = "saved";
-        Register(this);
     }
-    ~OneLevel() override { Unregister(this); }
     void SetLevelCompleted(std::int32_t) override {}
     const LevelData* FindLevel(std::int32_t id) const override { return id == level.Id() ? &level : nullptr; }
     LevelData level;
 };
 
 struct World {
-    World() : controller(scene.CreateNode("GameController").Add<GameController>()) { GameConfig::Use(store); }
+    World() : controller(scene.CreateNode("GameController").Add<GameController>())
+    {
+        GameConfig::Use(scene, store);
+        ILevelProgress::Register(scene, &progress);
+    }
+    // The store and the progress outlive the scene that writes to them.
+    engine::PreferenceStore store;
+    OneLevel progress;
     engine::FrameLoop loop;
     engine::Scene scene{loop};
     GameController& controller;
-    engine::PreferenceStore store;
-    OneLevel progress;
 };
 
 std::string Describe(const GameController& gc)

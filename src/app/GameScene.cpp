@@ -66,7 +66,7 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
                      const std::function<void(LevelManager&)>& configureProgress)
     : _catalogue(catalogue), _library(library)
 {
-    GameConfig::Use(store);
+    GameConfig::Use(scene, store);
     Node& managers = scene.CreateNode("Managers");
 
     _display = std::make_unique<DisplaySettings>(loop, platform, scene.Service<engine::RenderSettings>());

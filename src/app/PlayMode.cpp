@@ -207,7 +207,6 @@ int RunPlay(const PlayOptions& options)
     // The player's own progress and settings, whichever way the game was started.
     const std::filesystem::path dataFolder = options.dataDir.empty() ? PreferenceStore::DefaultFolder() : std::filesystem::path(options.dataDir);
     PreferenceStore store(dataFolder / "prefs");
-    EventScheduler::Clear();
 
     FrameLoop loop;
     Scene scene(loop);
@@ -293,7 +292,6 @@ int RunPlay(const PlayOptions& options)
         }
         session.Stop();
     }
-    EventScheduler::Clear();
     return exitCode;
 }
 

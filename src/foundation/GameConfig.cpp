@@ -1,39 +1,95 @@
 #include "foundation/GameConfig.h"
 
-#include "engine/prefs/PreferenceStore.h"
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 
 namespace tuko {
 
 namespace {
-engine::PreferenceStore& MemoryStore()
+
+GameConfig* ActiveConfig()
 {
-    static engine::PreferenceStore store;
+    engine::Scene* scene = engine::Scene::Active();
+    return scene ? &scene->Service<GameConfig>() : nullptr;
+}
+
+// A write with nowhere to go is a mistake in the caller, not something to lose quietly.
+engine::PreferenceStore* WritableStore(std::string_view key)
+{
+    engine::PreferenceStore* store = GameConfig::Store();
+    if (!store) {
+        engine::log::Error("settings: \"" + std::string(key) + "\" written with no scene running; not kept");
+    }
     return store;
 }
-engine::PreferenceStore* g_store = nullptr;
+
 }  // namespace
 
-void GameConfig::Use(engine::PreferenceStore& store) { g_store = &store; }
+void GameConfig::Use(engine::PreferenceStore& store)
+{
+    if (GameConfig* config = ActiveConfig()) {
+        config->_store = &store;
+    } else {
+        engine::log::Error("settings: a preference store was handed over with no scene running; not used");
+    }
+}
+
+void GameConfig::Use(engine::Scene& scene, engine::PreferenceStore& store) { scene.Service<GameConfig>()._store = &store; }
 
 void GameConfig::UseInMemory()
 {
-    MemoryStore().DeleteAll();
-    g_store = nullptr;
+    if (GameConfig* config = ActiveConfig()) {
+        config->_memory.DeleteAll();
+        config->_store = nullptr;
+    }
 }
 
-engine::PreferenceStore& GameConfig::Store() { return g_store ? *g_store : MemoryStore(); }
+engine::PreferenceStore* GameConfig::Store()
+{
+    GameConfig* config = ActiveConfig();
+    if (!config) {
+        return nullptr;
+    }
+    return config->_store ? config->_store : &config->_memory;
+}
 
-std::int32_t GameConfig::GetInt(std::string_view key, std::int32_t fallback) { return Store().GetInt(key, fallback); }
-float GameConfig::GetFloat(std::string_view key, float fallback) { return Store().GetFloat(key, fallback); }
+std::int32_t GameConfig::GetInt(std::string_view key, std::int32_t fallback)
+{
+    const engine::PreferenceStore* store = Store();
+    return store ? store->GetInt(key, fallback) : fallback;
+}
+float GameConfig::GetFloat(std::string_view key, float fallback)
+{
+    const engine::PreferenceStore* store = Store();
+    return store ? store->GetFloat(key, fallback) : fallback;
+}
 std::string GameConfig::GetString(std::string_view key, std::string_view fallback)
 {
-    return Store().GetString(key, fallback);
+    const engine::PreferenceStore* store = Store();
+    return store ? store->GetString(key, fallback) : std::string(fallback);
 }
 bool GameConfig::GetBool(std::string_view key, bool fallback) { return GetInt(key, fallback ? 1 : 0) == 1; }
 
-void GameConfig::SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
-void GameConfig::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void GameConfig::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void GameConfig::SetInt(std::string_view key, std::int32_t value)
+{
+    if (engine::PreferenceStore* store = WritableStore(key)) {
+        store->SetInt(key, value);
+    }
+}
+void GameConfig::SetFloat(std::string_view key, float value)
+{
+    if (engine::PreferenceStore* store = WritableStore(key)) {
+        store->SetFloat(key, value);
+    }
+}
+void GameConfig::SetString(std::string_view key, std::string_view value)
+{
+    if (engine::PreferenceStore* store = WritableStore(key)) {
+        store->SetString(key, value);
+    }
+}
 void GameConfig::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 
 // A try-read answers whether the key exists at all. A key stored with another type still
@@ -62,8 +118,22 @@ bool GameConfig::TryGetBool(std::string_view key, bool& value)
     return found;
 }
 
-bool GameConfig::HasKey(std::string_view key) { return Store().HasKey(key); }
-void GameConfig::Save() { Store().Save(); }
-void GameConfig::DeleteAll() { Store().DeleteAll(); }
+bool GameConfig::HasKey(std::string_view key)
+{
+    const engine::PreferenceStore* store = Store();
+    return store && store->HasKey(key);
+}
+void GameConfig::Save()
+{
+    if (engine::PreferenceStore* store = Store()) {
+        store->Save();
+    }
+}
+void GameConfig::DeleteAll()
+{
+    if (engine::PreferenceStore* store = Store()) {
+        store->DeleteAll();
+    }
+}
 
 }  // namespace tuko

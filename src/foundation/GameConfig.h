@@ -4,21 +4,29 @@
 #include <string>
 #include <string_view>
 
+#include "engine/prefs/PreferenceStore.h"
+
 namespace tuko {
 
 namespace engine {
-class PreferenceStore;
+class Scene;
 }
 
 // The game's view of the preference store: typed reads with defaults, try-reads, and booleans
-// stored as integers (only 1 reads as true). Class-wide; forwards to the store in use, an
-// in-memory one until the game hands it the player's file.
+// stored as integers (only 1 reads as true).
+//
+// Class-wide calls forward to the store in use by the active scene (this class is a service
+// of it): an in-memory one, fresh with each scene, until the game hands it the player's file.
+// With no scene running, reads give their fallback and writes are refused with an error.
 class GameConfig {
 public:
     static void Use(engine::PreferenceStore& store);
-    // Back to the built-in in-memory store (emptied).
+    // The same for a scene named outright, active or not.
+    static void Use(engine::Scene& scene, engine::PreferenceStore& store);
+    // Back to the scene's own in-memory store (emptied).
     static void UseInMemory();
-    static engine::PreferenceStore& Store();
+    // Null with no scene running.
+    static engine::PreferenceStore* Store();
 
     static std::int32_t GetInt(std::string_view key, std::int32_t fallback);
     static float GetFloat(std::string_view key, float fallback);
@@ -38,6 +46,10 @@ public:
     static bool HasKey(std::string_view key);
     static void Save();
     static void DeleteAll();
+
+private:
+    engine::PreferenceStore _memory;
+    engine::PreferenceStore* _store = nullptr;
 };
 
 }  // namespace tuko

@@ -7,7 +7,8 @@
 
 namespace tuko {
 
-// Shared wait objects, so repeated waits of one duration create nothing new.
+// Shared wait objects, so repeated waits of one duration create nothing new. The cache is a
+// service of the active scene; outside any scene a wait is kept for the thread instead.
 class YieldInstructions {
 public:
     static const engine::Wait& CachedWait(float seconds);
@@ -15,7 +16,9 @@ public:
     static const engine::Wait& PhysicsStepWait();
 
 private:
-    static inline std::map<float, std::unique_ptr<engine::Wait>> _waits;
+    const engine::Wait& Cached(float seconds);
+
+    std::map<float, std::unique_ptr<engine::Wait>> _waits;
 };
 
 }  // namespace tuko

@@ -10,7 +10,7 @@ void LevelManager::OnCreate()
 {
     SceneSingleton::OnCreate();
     if (Instance() == this) {
-        ILevelProgress::Register(this);
+        ILevelProgress::Register(GetScene(), this);
     }
     _lastPlayedLevel = &settings.TutorialLevel();
     Load(CompletedLevelIdsKey, _completedLevelIds, _completedOrder);
@@ -45,7 +45,7 @@ void LevelManager::DestroyCurrent()
 void LevelManager::OnDestroy()
 {
     _currentWorld.reset();  // its scene objects go with the scene
-    ILevelProgress::Unregister(this);
+    ILevelProgress::Unregister(GetScene(), this);
     SceneSingleton::OnDestroy();
 }
 

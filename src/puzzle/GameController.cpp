@@ -40,7 +40,7 @@ void GameController::SwapTiles(Tile* firstTile, Tile* secondTile, bool userIniti
     if (solved) {
         _playTimer.Halt();
         _puzzle.MarkSolved();
-        if (ILevelProgress* progress = ILevelProgress::Current()) {
+        if (ILevelProgress* progress = ILevelProgress::Current(GetScene())) {
             progress->SetLevelCompleted(_puzzle.Parameters().LevelId);
         }
         Solved.Raise();
@@ -149,7 +149,7 @@ void GameController::PrepareSaved(std::function<void(bool)> onPrepareResult)
         }
     };
     SavedGame saved;
-    ILevelProgress* progress = ILevelProgress::Current();
+    ILevelProgress* progress = ILevelProgress::Current(GetScene());
     const LevelData* level = nullptr;
     if (!SavedGame::TryParse(GameConfig::GetString(GameDataIds::SavedGameData, ""), saved) || !progress ||
         !(level = progress->FindLevel(saved.LevelId))) {

@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
+#include "engine/scene/Scene.h"
+
 namespace tuko {
 
 struct LevelData;
 
 // What the puzzle needs from the owner of the player's progress: report a solved level and
-// find a level by id (to restore a saved game). The level manager implements and registers it,
-// so the rules never depend on the progression code.
+// find a level by id (to restore a saved game). The level manager implements and registers it
+// with its scene, so the rules never depend on the progression code.
 class ILevelProgress {
 public:
     virtual ~ILevelProgress() = default;
@@ -16,17 +18,24 @@ public:
     // Null when no level has that id.
     virtual const LevelData* FindLevel(std::int32_t levelId) const = 0;
 
-    static ILevelProgress* Current() { return _current; }
-    static void Register(ILevelProgress* progress) { _current = progress; }
-    static void Unregister(ILevelProgress* progress)
+    // The one registered with that scene; null when none is.
+    static ILevelProgress* Current(const engine::Scene& scene)
     {
-        if (_current == progress) {
-            _current = nullptr;
+        const Registration* registration = scene.FindService<Registration>();
+        return registration ? registration->current : nullptr;
+    }
+    static void Register(engine::Scene& scene, ILevelProgress* progress) { scene.Service<Registration>().current = progress; }
+    static void Unregister(engine::Scene& scene, ILevelProgress* progress)
+    {
+        if (Registration* registration = scene.FindService<Registration>(); registration && registration->current == progress) {
+            registration->current = nullptr;
         }
     }
 
 private:
-    static inline ILevelProgress* _current = nullptr;
+    struct Registration {
+        ILevelProgress* current = nullptr;
+    };
 };
 
 }  // namespace tuko

@@ -10,7 +10,6 @@
 #include "content/data/CatalogueLoader.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Node.h"
-#include "foundation/EventScheduler.h"
 #include "progression/themes/ThemeRewardData.h"
 #include "progression/themes/WorldStaticObject.h"
 
@@ -79,7 +78,6 @@ void BoardFixture::SetUp()
     // Every board test stands on the shipped data: without it, stop here with the loader's
     // report instead of running on an empty catalogue.
     ASSERT_NE(Loaded().catalogue, nullptr) << Loaded().report;
-    EventScheduler::Clear();
     _scene = std::make_unique<engine::Scene>(_loop);
     _scene->Service<engine::RenderSettings>().screenSize = {1280, 720};
 }
@@ -89,7 +87,6 @@ void BoardFixture::TearDown()
     _stage.reset();
     _library.reset();
     _scene.reset();
-    EventScheduler::Clear();
 }
 
 void BoardFixture::MakeStage(const std::string& themeId, std::int32_t worldId)

@@ -16,7 +16,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "foundation/EventScheduler.h"
 #include "puzzle/GameController.h"
 
 namespace tuko {
@@ -49,7 +48,6 @@ TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
     ASSERT_TRUE(loaded.Ok()) << loaded.Report();
     const WorldData& world = loaded.catalogue->worlds.front();
 
-    EventScheduler::Clear();
     {
         FrameLoop loop(1);
         Scene scene(loop);
@@ -103,7 +101,6 @@ TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
         EXPECT_GT(tiles, 6);
         EXPECT_GE(differing, tiles * 9 / 10) << differing << " of " << tiles << " tiles stand out from the sea";
     }
-    EventScheduler::Clear();
 }
 
 struct Tone {
@@ -140,7 +137,6 @@ TEST(BoardPicture, ThePlayableAreaStandsApartFromTheFirstRingInEveryTheme)
             continue;
         }
         SCOPED_TRACE("world " + std::to_string(world.id) + ", theme " + world.theme);
-        EventScheduler::Clear();
         FrameLoop loop(1);
         Scene scene(loop);
         scene.Service<RenderSettings>().screenSize = platform->ScreenSize();
@@ -198,7 +194,6 @@ TEST(BoardPicture, ThePlayableAreaStandsApartFromTheFirstRingInEveryTheme)
             << "board luma " << board.luma << " saturation " << board.saturation << ", first ring luma " << ring.luma
             << " saturation " << ring.saturation;
     }
-    EventScheduler::Clear();
 }
 
 }  // namespace

@@ -42,12 +42,7 @@ TEST(SceneSingleton, FirstInstanceStaysRegistered)
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        EventScheduler::Clear();
-        scene.CreateNode("GameLoop").Add<GameLoop>();
-    }
-    void TearDown() override { EventScheduler::Clear(); }
+    void SetUp() override { scene.CreateNode("GameLoop").Add<GameLoop>(); }
 
     engine::FrameLoop loop;
     engine::Scene scene{loop};
@@ -166,20 +161,21 @@ TEST(SystemManager, AppliesTheStoredPreferenceOnCreation)
 {
     engine::PreferenceStore store;
     store.SetInt(GameDataIds::BatterySaver, 1);
-    GameConfig::Use(store);
     FakeDisplay display;
     display.screen = {720, 1280};
     engine::FrameLoop loop;
     engine::Scene scene(loop);
+    GameConfig::Use(store);
     scene.CreateNode("System").AddWith<SystemManager>(
         [&display](SystemManager& m) { m.prepareShaders = [&display] { display.calls.push_back("shaders"); }; }, &display);
-    GameConfig::UseInMemory();
     EXPECT_EQ(display.calls, (std::vector<std::string>{"fps 30", "shadows off", "res 720x1280 full 30", "shaders"}));
 }
 
 TEST(GameConfig, BooleansAndTryReads)
 {
     engine::PreferenceStore store;
+    engine::FrameLoop loop;
+    engine::Scene scene(loop);
     GameConfig::Use(store);
     GameConfig::SetInt("Two", 2);
     bool flag = true;
@@ -204,7 +200,31 @@ TEST(GameConfig, BooleansAndTryReads)
     EXPECT_FALSE(GameConfig::HasKey(GameDataIds::MusicVolume));
     EXPECT_EQ(GameConfig::GetFloat(GameDataIds::MusicVolume, 1.0f), 1.0f);
     EXPECT_FALSE(GameConfig::GetBool(GameDataIds::BatterySaver, false));
-    GameConfig::UseInMemory();
+}
+
+// Settings live with the scene: each starts on an empty store of its own, and with none running
+// nothing is read or kept.
+TEST(GameConfig, EachSceneStartsWithItsOwnStore)
+{
+    engine::PreferenceStore file;
+    {
+        engine::FrameLoop loop;
+        engine::Scene scene(loop);
+        GameConfig::SetInt("Unsaved", 1);
+        EXPECT_EQ(GameConfig::GetInt("Unsaved", 0), 1);
+        GameConfig::Use(file);
+        GameConfig::SetInt("Kept", 2);
+    }
+    EXPECT_EQ(file.GetInt("Kept", 0), 2);
+    EXPECT_EQ(GameConfig::Store(), nullptr);
+    GameConfig::SetInt("Nowhere", 3);
+    EXPECT_EQ(GameConfig::GetInt("Nowhere", -1), -1);
+    EXPECT_FALSE(GameConfig::HasKey("Kept"));
+
+    engine::FrameLoop loop;
+    engine::Scene scene(loop);
+    EXPECT_FALSE(GameConfig::HasKey("Unsaved"));
+    EXPECT_FALSE(GameConfig::HasKey("Kept")) << "a new scene starts in memory, not on the last one's file";
 }
 
 // A try-read says whether the key exists, whatever type it was stored with; the value is what a
@@ -248,6 +268,8 @@ TEST(GameConfig, TryReadsOfAKeyStoredWithAnotherType)
         {"1:0", "1:0", "1:1", "1:0"},
     };
     engine::PreferenceStore store;
+    engine::FrameLoop loop;
+    engine::Scene scene(loop);
     GameConfig::Use(store);
     for (std::size_t w = 0; w < std::size(writes); ++w) {
         for (std::size_t r = 0; r < std::size(reads); ++r) {
@@ -261,7 +283,6 @@ TEST(GameConfig, TryReadsOfAKeyStoredWithAnotherType)
     for (std::size_t r = 0; r < std::size(reads); ++r) {
         EXPECT_EQ(reads[r].second(), missing[r]) << "missing key read as " << reads[r].first;
     }
-    GameConfig::UseInMemory();
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ protected:
         second->NextWorld = third;
         third->NextWorld = first;  // the first world stays open whoever names it
     }
-    void TearDown() override { GameConfig::UseInMemory(); }
 
     LevelManager& Start()
     {
@@ -60,7 +59,7 @@ TEST_F(Progress, FirstStart)
 {
     LevelManager& m = Start();
     EXPECT_EQ(LevelManager::Instance(), &m);
-    EXPECT_EQ(ILevelProgress::Current(), &m);
+    EXPECT_EQ(ILevelProgress::Current(scene), &m);
     EXPECT_TRUE(m.CompletedLevelIds().empty());
     EXPECT_FALSE(m.HasCollectedWorldItem(*first));
     EXPECT_EQ(m.LastPlayedWorldId(), 0);
@@ -155,10 +154,10 @@ TEST_F(Progress, LastPlayedLevelIsKeptPerCurrentWorld)
 TEST_F(Progress, SolvedBoardsReachTheManager)
 {
     LevelManager& m = Start();
-    ILevelProgress::Current()->SetLevelCompleted(3);
+    ILevelProgress::Current(scene)->SetLevelCompleted(3);
     EXPECT_TRUE(m.HasCompletedLevel(3));
     scene.DestroyImmediate(m.GetNode());
-    EXPECT_EQ(ILevelProgress::Current(), nullptr);
+    EXPECT_EQ(ILevelProgress::Current(scene), nullptr);
 }
 
 }  // namespace

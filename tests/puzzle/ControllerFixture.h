@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Scene.h"
+#include "foundation/GameConfig.h"
 #include "puzzle/BoardGenerator.h"
 #include "puzzle/GameController.h"
 #include "puzzle/ILevelProgress.h"
@@ -64,8 +66,6 @@ inline Puzzle Generate(const LevelParameters& p)
 
 // Records what the controller reports to the progress owner.
 struct FakeProgress : ILevelProgress {
-    FakeProgress() { Register(this); }
-    ~FakeProgress() override { Unregister(this); }
     void SetLevelCompleted(std::int32_t id) override { completed.push_back(id); }
     const LevelData* FindLevel(std::int32_t id) const override
     {
@@ -81,7 +81,17 @@ struct FakeProgress : ILevelProgress {
 };
 
 struct ControllerHarness {
-    ControllerHarness() : gc(scene.CreateNode("GameController").Add<GameController>()) {}
+    // The controller reports to progress and keeps its saved game in store, when given.
+    explicit ControllerHarness(ILevelProgress* progress = nullptr, engine::PreferenceStore* store = nullptr)
+        : gc(scene.CreateNode("GameController").Add<GameController>())
+    {
+        if (progress) {
+            ILevelProgress::Register(scene, progress);
+        }
+        if (store) {
+            GameConfig::Use(scene, *store);
+        }
+    }
 
     // Steps frames until the board is ready; false if it never got there.
     bool Prepare(const LevelParameters& p, bool shuffle = true)

@@ -36,7 +36,7 @@ Tile* FindTile(const GameController& gc, const std::function<bool(const Tile&)>&
 TEST(GameController, SwapsAreCheckedAndAnnounced)
 {
     FakeProgress progress;
-    ControllerHarness h;
+    ControllerHarness h(&progress);
     ASSERT_TRUE(h.Prepare(SmallLevel(), false));
     GameController& gc = h.gc;
     EXPECT_TRUE(gc.CheckSolved());

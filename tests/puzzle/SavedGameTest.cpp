@@ -65,9 +65,7 @@ protected:
         level._lockedTiles = p.LockedTileCount;
         level._hiddenTiles = p.HiddenTileCount;
         progress.levels.push_back(level);
-        GameConfig::Use(store);
     }
-    void TearDown() override { GameConfig::UseInMemory(); }
 
     // The saved form of a board: its tiles in creation order, each with the cell it is on.
     static std::vector<std::string> TileFields(const GameController& gc)
@@ -107,7 +105,7 @@ protected:
 
 TEST_F(SavedGameRestore, RestoresArrangementTimeAndHints)
 {
-    ControllerHarness played;
+    ControllerHarness played(&progress, &store);
     ASSERT_TRUE(played.Prepare(progress.levels[0].GetParameters()));
     Tile* a = nullptr;
     Tile* b = nullptr;
@@ -118,7 +116,7 @@ TEST_F(SavedGameRestore, RestoresArrangementTimeAndHints)
     for (const std::string& f : TileFields(played.gc)) {
         fields.push_back(f);
     }
-    ControllerHarness h;
+    ControllerHarness h(&progress, &store);
     ASSERT_TRUE(Restore(h, Join(fields)));
     EXPECT_EQ(h.Describe(), played.Describe());
     EXPECT_EQ(h.gc.Seconds(), 12);
@@ -137,7 +135,7 @@ TEST_F(SavedGameRestore, RestoresArrangementTimeAndHints)
 
 TEST_F(SavedGameRestore, LockMarkAndTimeClamp)
 {
-    ControllerHarness fresh;
+    ControllerHarness fresh(&progress, &store);
     ASSERT_TRUE(fresh.Prepare(progress.levels[0].GetParameters(), false));
     std::vector<std::string> tiles = TileFields(fresh.gc);
     // Lock the first tile that is not locked yet, with a '_' and any text after it.
@@ -147,7 +145,7 @@ TEST_F(SavedGameRestore, LockMarkAndTimeClamp)
     *it += "_L";
     std::vector<std::string> fields = {"7", "9000.5", "0"};
     fields.insert(fields.end(), tiles.begin(), tiles.end());
-    ControllerHarness h;
+    ControllerHarness h(&progress, &store);
     ASSERT_TRUE(Restore(h, Join(fields)));
     Tile* tile = nullptr;
     const std::size_t comma = cell.find(',');
@@ -160,12 +158,12 @@ TEST_F(SavedGameRestore, LockMarkAndTimeClamp)
 
 TEST_F(SavedGameRestore, MalformedDataChangesNothing)
 {
-    ControllerHarness h;
+    ControllerHarness h(&progress, &store);
     ASSERT_TRUE(h.Prepare(MediumLevel("current board")));
     h.gc.SetHintsUsed(4);
     const std::string before = h.Describe();
 
-    ControllerHarness fresh;
+    ControllerHarness fresh(&progress, &store);
     ASSERT_TRUE(fresh.Prepare(progress.levels[0].GetParameters(), false));
     const std::vector<std::string> tiles = TileFields(fresh.gc);
     const auto with = [&](std::vector<std::string> head, std::vector<std::string> body) {

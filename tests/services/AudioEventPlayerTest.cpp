@@ -26,14 +26,12 @@ class AudioEventPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConfig::UseInMemory();
         settings.musicClip = Tone("music", 10.0f);
         settings.ambientClip = Tone("ambient", 10.0f);
         for (const auto id : {AudioEventIds::ButtonPress, AudioEventIds::TileSwap, AudioEventIds::PuzzleSolved}) {
             settings.effectClipEntries.push_back({std::string(id), Tone(std::string(id), 1.0f)});
         }
     }
-    void TearDown() override { GameConfig::UseInMemory(); }
 
     // Started the way the game starts it: created, then the first frame.
     AudioEventPlayer& Start(int effectChannels = 3)

@@ -24,8 +24,6 @@ public:
 
 class LanguageManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameConfig::UseInMemory(); }
-    void TearDown() override { GameConfig::UseInMemory(); }
 
     LanguageManager& Create(std::string deviceLanguage)
     {

@@ -6,7 +6,6 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/Scene.h"
-#include "foundation/GameConfig.h"
 #include "ui/SpatialTransitionable.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
@@ -23,7 +22,6 @@ public:
 // once the screen and the button are fully shown and no transition blocks input.
 TEST(ScreenFlow, APressReachesTheButtonOnlyWhenEverythingHasArrived)
 {
-    GameConfig::UseInMemory();
     engine::FrameLoop loop(1);
     engine::Scene scene(loop);
     SpatialTransitionableSettings grow;
@@ -73,7 +71,6 @@ TEST(ScreenFlow, APressReachesTheButtonOnlyWhenEverythingHasArrived)
     dispatcher.SetEnabled(true);
     tap();
     EXPECT_EQ(presses, 1);
-    GameConfig::UseInMemory();
 }
 
 }  // namespace

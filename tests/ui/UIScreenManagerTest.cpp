@@ -56,7 +56,6 @@ class UIScreenManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConfig::UseInMemory();
         scene.CreateNode("Language").Add<LanguageManager>([] { return std::string("English"); });
         engine::Node& root = scene.CreateNode("Screens");
         dispatcher = &scene.Service<engine::PointerDispatcher>();
@@ -73,7 +72,6 @@ protected:
                 manager->platform = &platform;
         onScreenEvent = manager->ScreenEvent.Subscribe([this](UIScreenEventData e) { events.push_back(e); });
     }
-    void TearDown() override { GameConfig::UseInMemory(); }
 
     // Each animated screen has one child that finishes only when told to.
     TestScreen& AddScreen(engine::Node& root, SID id, bool popup, bool animated = true)

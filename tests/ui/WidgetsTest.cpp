@@ -43,7 +43,6 @@ class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameConfig::UseInMemory();
         for (const auto id : {AudioEventIds::ButtonPress, AudioEventIds::TogglePress}) {
             sounds.effectClipEntries.push_back({std::string(id), engine::AudioClip(std::string(id), 1000, 1, std::vector<float>(500, 0.1f))});
         }
@@ -54,7 +53,6 @@ protected:
         press = UIButtonSettings({0, -10, 0}, 0.8f, 0.2f,
             engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}}));
     }
-    void TearDown() override { GameConfig::UseInMemory(); }
 
     template <class T>
     T& Make(const std::string& name)

@@ -6,6 +6,9 @@ namespace tuko::engine {
 
 Scene::Scene(FrameLoop& loop) : _loop(loop)
 {
+    if (!_active) {
+        _active = this;
+    }
     _loopSubscriptions.push_back(loop.AddHook(FramePhase::Update, [this](float dt) { RunUpdate(dt); }));
     _loopSubscriptions.push_back(loop.AddHook(FramePhase::PhysicsStep, [this](float dt) { RunPhysics(dt); }));
     _loopSubscriptions.push_back(loop.AddHook(FramePhase::EndOfFrame, [this](float) { FlushDestroyed(); }));
@@ -22,6 +25,9 @@ Scene::~Scene()
     }
     while (!_services.empty()) {
         _services.pop_back();
+    }
+    if (_active == this) {
+        _active = nullptr;
     }
 }
 

@@ -26,6 +26,11 @@ public:
 
     FrameLoop& Loop() const { return _loop; }
 
+    // The scene that class-wide calls reach (the game's settings, its scheduled callbacks): the
+    // first one alive, null when none is. Whatever such calls keep lives in its services, so a
+    // new scene starts clean.
+    static Scene* Active() { return _active; }
+
     Node& CreateNode(std::string name, Node* parent = nullptr);
     // Destroys the node, its children and their components at the end of this frame.
     void Destroy(Node& node);
@@ -101,6 +106,8 @@ private:
 
     std::vector<std::pair<const void*, std::unique_ptr<ServiceBase>>> _services;
     std::vector<Subscription> _loopSubscriptions;
+
+    static inline Scene* _active = nullptr;
 };
 
 template <class T>

@@ -13,7 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "foundation/EventScheduler.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GameDataIds.h"
 #include "foundation/GameLoop.h"
@@ -53,7 +52,6 @@ protected:
     void SetUp() override
     {
         GameConfig::Use(store);
-        EventScheduler::Clear();
         art = HubArt::Plain(artHolder);
         engine::Node& cameraNode = scene.CreateNode("World Camera");
         cameraNode.SetLocalPosition({3.0f, 8.0f, -4.6f});
@@ -72,11 +70,6 @@ protected:
             }
             return std::nullopt;
         });
-    }
-    void TearDown() override
-    {
-        EventScheduler::Clear();
-        GameConfig::UseInMemory();
     }
 
     LevelManager& StartProgress() { return scene.CreateNode("Level Manager").AddWith<LevelManager>([](LevelManager&) {}, catalogue); }
