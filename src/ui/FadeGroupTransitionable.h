@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "ui/FadeTransitionable.h"
 #include "ui/SpatialTransitionableSettings.h"
-#include "ui/TransitionableEffector.h"
 
 namespace tuko {
 
@@ -11,37 +11,33 @@ class AlphaGroup;
 }
 
 // Fades an alpha group (everything under it) in and out.
-class FadeGroupTransitionable : public engine::Cloneable<FadeGroupTransitionable, TransitionableEffector> {
+class FadeGroupTransitionable
+    : public engine::Cloneable<FadeGroupTransitionable, FadeTransitionable<float, FadeTransitionableSettings>> {
 public:
     // skipSetActive comes with the settings: with both given, the effect initializes on creation.
     explicit FadeGroupTransitionable(const FadeTransitionableSettings* settings = nullptr, bool skipSetActive = false)
-        : settings(settings), skipSetActive(skipSetActive)
+        : Cloneable(settings), skipSetActive(skipSetActive)
     {
     }
 
-    const FadeTransitionableSettings* settings = nullptr;
     // Only the alpha changes; renderers are left alone.
     bool skipSetActive = false;
 
-    float InitialAlpha() const { return _initialAlpha; }
-    void Initialize() override;
+    float InitialAlpha() const { return Initial(); }
     void SetActive(bool value) override;
 
 protected:
     void OnCloned(const engine::CloneMap& map) override;
-    bool CanInitialize() const override;
-    void OnShowStarted() override;
-    void OnShowInstant() override;
-    void OnHideStarted() override;
-    void OnHideInstant() override;
-    void KillTransition() override;
+    bool TargetOnNode() const override;
+    void FindTarget() override;
+    bool HasTarget() const override { return _canvasGroup != nullptr; }
+    float CaptureLook() const override;
+    float Current() const override;
+    void Apply(const float& alpha) override;
+    const void* TweenKey() const override { return this; }
 
 private:
-    void SetAlpha(float alpha);
-    void FadeTo(float alpha, float delay);
-
     engine::AlphaGroup* _canvasGroup = nullptr;
-    float _initialAlpha = 1.0f;
 };
 
 }  // namespace tuko

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "ui/FadeTransitionable.h"
 #include "ui/SpatialTransitionableSettings.h"
-#include "ui/TransitionableEffector.h"
 
 namespace tuko {
 
@@ -12,32 +12,25 @@ class Graphic;
 
 // Fades a single UI element. A hidden element is also culled (its graphic switched off), so
 // it neither draws nor takes pointer hits.
-class FadeRendererTransitionable : public engine::Cloneable<FadeRendererTransitionable, TransitionableEffector> {
+class FadeRendererTransitionable
+    : public engine::Cloneable<FadeRendererTransitionable, FadeTransitionable<float, FadeTransitionableSettings>> {
 public:
-    explicit FadeRendererTransitionable(const FadeTransitionableSettings* settings = nullptr) : settings(settings) {}
+    using Cloneable::Cloneable;
 
-    const FadeTransitionableSettings* settings = nullptr;
-
-    float InitialAlpha() const { return _initialAlpha; }
-    void Initialize() override;
+    float InitialAlpha() const { return Initial(); }
     void SetActive(bool value) override;
 
 protected:
     void OnCloned(const engine::CloneMap& map) override;
-    bool CanInitialize() const override;
-    void OnShowStarted() override;
-    void OnShowInstant() override;
-    void OnHideStarted() override;
-    void OnHideInstant() override;
-    void KillTransition() override;
+    bool TargetOnNode() const override;
+    void FindTarget() override;
+    bool HasTarget() const override { return _canvasRenderer != nullptr; }
+    float CaptureLook() const override;
+    float Current() const override;
+    void Apply(const float& alpha) override;
+    const void* TweenKey() const override { return _canvasRenderer; }
 
     engine::Graphic* _canvasRenderer = nullptr;
-
-private:
-    void SetAlpha(float alpha);
-    void FadeTo(float alpha, float delay);
-
-    float _initialAlpha = 1.0f;
 };
 
 }  // namespace tuko
