@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
+#include "foundation/HexLayout.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::vector<glm::vec3> BoardCells()
                 if (std::max({std::abs(q), std::abs(r), std::abs(-q - r)}) != ring) {
                     continue;
                 }
-                cells.push_back({1.5f * static_cast<float>(q), 0.0f, std::sqrt(3.0f) * (static_cast<float>(r) + 0.5f * static_cast<float>(q))});
+                cells.push_back(tuko::HexLayout::World(tuko::HexCoordinates(q, r)));
             }
         }
     }

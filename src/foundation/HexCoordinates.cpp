@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/HexLayout.h"
+
 namespace tuko {
 
 std::string HexCoordinates::ToString() const
@@ -33,15 +35,7 @@ std::int32_t HexCoordinates::DistanceValue(HexCoordinates a, HexCoordinates b)
     return static_cast<std::int32_t>(SumOfAbsoluteDifferences(a, b));
 }
 
-Vector2 HexCoordinates::CoordinatesToPosition2D(HexCoordinates c)
-{
-    const float q = static_cast<float>(c.Q);
-    const float r = static_cast<float>(c.R);
-    const float x = 1.5f * q;
-    const float qy = 0.8660254f * q;
-    const float ry = 1.732051f * r;
-    return {x, qy + ry};
-}
+Vector2 HexCoordinates::CoordinatesToPosition2D(HexCoordinates c) { return HexLayout::Position2D(c); }
 
 Vector3 HexCoordinates::CoordinatesToPosition3D(HexCoordinates c)
 {

@@ -17,6 +17,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "foundation/HexLayout.h"
 
 namespace tuko::sandbox {
 
@@ -31,11 +32,7 @@ constexpr glm::vec4 kLeaves{0.36f, 0.70f, 0.38f, 1.0f};
 constexpr glm::vec4 kRock{0.72f, 0.72f, 0.76f, 1.0f};
 constexpr float kHexRadius = 1.0f;
 
-glm::vec3 HexCenter(int q, int r)
-{
-    return {1.5f * kHexRadius * static_cast<float>(q), 0.0f,
-            std::sqrt(3.0f) * kHexRadius * (static_cast<float>(r) + static_cast<float>(q) * 0.5f)};
-}
+glm::vec3 HexCenter(int q, int r) { return HexLayout::World(HexCoordinates(q, r), kHexRadius); }
 
 Mesh TreeMesh(bool flatLeaves = true)
 {

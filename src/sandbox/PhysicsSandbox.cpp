@@ -24,6 +24,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "foundation/HexLayout.h"
 #include "sandbox/Sandbox.h"
 
 namespace tuko::sandbox {
@@ -209,7 +210,7 @@ TUKO_SANDBOX(physics, "props drop onto hexagons, with sound")
         for (int r = std::max(-2, -q - 2); r <= std::min(2, -q + 2); ++r) {
             Node& tile = scene.CreateNode("Tile", &island);
             tile.SetLayer(TileLayer);
-            tile.SetLocalPosition({1.5f * static_cast<float>(q), -0.5f, std::sqrt(3.0f) * (static_cast<float>(r) + 0.5f * static_cast<float>(q))});
+            tile.SetLocalPosition(HexLayout::World(HexCoordinates(q, r), 1.0f, -0.5f));
             tile.Add<MeshRenderer>(tileMesh, tileMaterial);
             tile.Add<HexPrismCollider>(1.0f, 0.5f).SetCenter({0.0f, 0.25f, 0.0f});
             TapHop& hop = tile.Add<TapHop>();

@@ -2,6 +2,7 @@
 // that turns the sun. Space switches the background blur.
 #include <cstdio>
 
+#include "board/GameInterface.h"
 #include "engine/canvas/AlphaGroup.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -47,7 +48,7 @@ Image& Rounded(Node& node, glm::vec4 color, float radius)
 TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turns the sun")
 {
     Scene& scene = ctx.scene;
-    tuko::sandbox::DemoWorld world = tuko::sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, -0.5f}, 25.0f, 55.0f, 0.0f);
+    tuko::sandbox::DemoWorld world = tuko::sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, -0.5f}, 25.0f, tuko::GameInterface::CameraRestPitch, 0.0f);
     tuko::sandbox::BuildDemoIsland(scene, 3);
 
     Node& canvasNode = scene.CreateNode("Interface");

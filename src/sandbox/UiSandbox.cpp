@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameInterface.h"
 #include "content/sounds/SynthesizedAudio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/canvas/AlphaGroup.h"
@@ -244,7 +245,7 @@ void BuildSinkingList(Scene& scene, Node& parent, Assets& assets)
 TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup, back key, link, sounds")
 {
     Scene& scene = ctx.scene;
-    sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, 55.0f, 0.0f);
+    sandbox::BuildDemoWorld(scene, {0.0f, 0.0f, 0.0f}, 17.0f, GameInterface::CameraRestPitch, 0.0f);
     sandbox::BuildDemoIsland(scene, 2);
 
     // The settings assets live as long as the scene.

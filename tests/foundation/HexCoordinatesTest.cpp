@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/HexCoordinates.h"
+#include "foundation/HexLayout.h"
 
 namespace tuko {
 namespace {
@@ -55,6 +56,11 @@ TEST(HexCoordinates, PositionsRoundTripOverAPatchOfCells)
             const Vector3 w = HexCoordinates::CoordinatesToPosition3D(c);
             EXPECT_EQ(w.y, 0.0f);
             EXPECT_EQ(HexCoordinates::Position3DToCoordinates({w.x, 42.0f, w.z}), c);
+            // The world layout scales the same bits the board has always placed its tiles on.
+            const glm::vec3 placed = HexLayout::World(c, 1.3f, 0.25f);
+            EXPECT_EQ(placed.x, w.x * 1.3f);
+            EXPECT_EQ(placed.y, 0.25f);
+            EXPECT_EQ(placed.z, w.z * 1.3f);
         }
     }
 }

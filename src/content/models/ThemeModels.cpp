@@ -7,6 +7,7 @@
 #include "content/models/TileMeshes.h"
 #include "content/models/WaterPieceCurve.h"
 #include "engine/render/MeshBuilder.h"
+#include "foundation/HexLayout.h"
 
 namespace tuko::models {
 
@@ -101,7 +102,7 @@ ModelSpec EndTile(const ThemeLook& look, const std::string& name, int waterway, 
     spec.path = EndPiece(waterway);
     spec.effect = start ? ModelEffect::Particles : ModelEffect::ColorPulse;
     const float poolRadius = start ? 0.3f : 0.38f;
-    const std::vector<glm::vec3> channel = {{PoolCentre.x, 0.0f, PoolCentre.y}, {0.0f, 0.0f, 0.8660254f}};
+    const std::vector<glm::vec3> channel = {{PoolCentre.x, 0.0f, PoolCentre.y}, {0.0f, 0.0f, HexLayout::Apothem}};
     std::vector<glm::vec3> channelTrimmed = {{0.0f, 0.0f, PoolCentre.y + poolRadius * 0.5f}, {0.0f, 0.0f, TileApothem * 0.999f}};
 
     MeshParts body;

@@ -7,6 +7,7 @@
 
 #include "content/themes/ThemeLook.h"
 #include "engine/render/Mesh.h"
+#include "foundation/HexLayout.h"
 #include "foundation/QuadraticBezierCurve.h"
 
 namespace tuko::models {
@@ -14,7 +15,7 @@ namespace tuko::models {
 // Tile geometry, in the model's own frame: outer radius 1 is the cell, the ground top lies at
 // y = 0 (where decorations stand and where every waterway's water meets the next tile).
 inline constexpr float TileRadius = 0.96f;
-inline constexpr float TileApothem = TileRadius * 0.8660254f;
+inline constexpr float TileApothem = TileRadius * HexLayout::Apothem;
 // Deep enough that a board tile's foot stays under the sea and a ring tile's under the next ring.
 inline constexpr float TileBottom = -1.05f;
 inline constexpr float CutWaterY = -0.018f;    // the first waterway runs a little below the turf

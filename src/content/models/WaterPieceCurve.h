@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "foundation/HexLayout.h"
 #include "foundation/QuadraticBezierCurve.h"
 
 namespace tuko {
@@ -16,8 +17,7 @@ inline QuadraticBezierCurve WaterPieceCurve(int startDirection, int targetDirect
                                             float angle, float scale)
 {
     const auto yaw = [](float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); };
-    // 0.8660254 is the distance from the centre to a side's middle at outer radius 1.
-    const float r = (0.8660254f + offset) * scale;
+    const float r = (HexLayout::Apothem + offset) * scale;  // from a side's middle
     const glm::vec3 out(0.0f, 0.0f, r);
     const glm::vec3 p0 = yaw(60.0f * static_cast<float>(startDirection)) * out;
     const glm::vec3 p2 = yaw(60.0f * static_cast<float>(targetDirection)) * out;

@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "foundation/HexLayout.h"
 #include "progression/WorldCatalogue.h"
 #include "progression/hubs/HubReward.h"
 #include "progression/hubs/HubTilePath.h"
@@ -89,8 +90,7 @@ HubTilePath& AddPath(Node& parent, HubTile& from, HubTile& to, const HubArt& art
 
 glm::vec3 HubCellPosition(HexCoordinates cell, const HubArt& art)
 {
-    const auto p = HexCoordinates::CoordinatesToPosition3D(cell);
-    return glm::vec3(p.x, p.y, p.z) * art.tileSpacing;
+    return HexLayout::World(cell, art.tileSpacing);
 }
 
 LevelHubSettings MakeLevelHubSettings(const HubArt& art, const ThemeData* theme)
