@@ -1,7 +1,7 @@
 #include "app/DisplaySettings.h"
 
 #include "engine/core/FrameLoop.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "engine/render/RenderSettings.h"
 
 namespace tuko::app {

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 
 namespace tuko {
 

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "content/data/LevelOptions.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "puzzle/LevelParameters.h"
 
 namespace tuko::app {

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 
 namespace tuko::sandbox {
 

@@ -16,7 +16,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Layers.h"

@@ -7,7 +7,7 @@
 
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 

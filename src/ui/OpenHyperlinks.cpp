@@ -5,7 +5,7 @@
 
 #include "engine/canvas/Label.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "engine/platform/UrlPolicy.h"
 
 namespace tuko {

@@ -13,8 +13,10 @@
 #include "content/data/CatalogueLoader.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameController.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/IAudioBackend.h"
 
 namespace tuko::engine {
 
-AudioChannel::AudioChannel(AudioBackend& backend, std::string name)
+AudioChannel::AudioChannel(IAudioBackend& backend, std::string name)
     : _backend(backend), _name(std::move(name)), _voice(backend.CreateVoice())
 {
 }

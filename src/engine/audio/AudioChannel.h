@@ -4,7 +4,7 @@
 
 namespace tuko::engine {
 
-class AudioBackend;
+class IAudioBackend;
 class AudioClip;
 
 // One voice: a clip, a volume in 0..1 and a loop flag. Play starts the clip from its
@@ -12,7 +12,7 @@ class AudioClip;
 // Play. Channels are made and owned by the AudioSystem; the clip must outlive its playing.
 class AudioChannel {
 public:
-    AudioChannel(AudioBackend& backend, std::string name);
+    AudioChannel(IAudioBackend& backend, std::string name);
     AudioChannel(const AudioChannel&) = delete;
     AudioChannel& operator=(const AudioChannel&) = delete;
 
@@ -32,7 +32,7 @@ public:
     bool IsPlaying() const;
 
 private:
-    AudioBackend& _backend;
+    IAudioBackend& _backend;
     std::string _name;
     int _voice;
     const AudioClip* _clip = nullptr;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioChannel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/IAudioBackend.h"
 #include "engine/core/FrameLoop.h"
 
 namespace tuko::engine {
@@ -53,7 +53,7 @@ public:
     void Update(float unscaledDeltaSeconds) { _backend->Advance(unscaledDeltaSeconds); }
 
 private:
-    std::unique_ptr<AudioBackend> _backend;
+    std::unique_ptr<IAudioBackend> _backend;
     std::deque<AudioChannel> _channels;  // deque: references stay valid as channels are added
     AudioChannel* _music = nullptr;
     FrameLoop* _loop = nullptr;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/IAudioBackend.h"
 
 struct Mix_Chunk;
 
@@ -15,7 +15,7 @@ namespace tuko::engine {
 
 // SDL2_mixer output: one mixer channel per voice. Only SDL's audio subsystem is initialised
 // here, so it lives beside the window's video subsystem.
-class MixerAudioBackend final : public AudioBackend {
+class MixerAudioBackend final : public IAudioBackend {
 public:
     // Nullptr when no device opens; failure says why.
     static std::unique_ptr<MixerAudioBackend> Open(int sampleRate, std::string& failure);

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/IAudioBackend.h"
 
 namespace tuko::engine {
 
 // Plays nothing but keeps time, so channels report playing for exactly as long as their
 // clips would sound. Used headless and whenever no audio device opens.
-class SilentAudioBackend final : public AudioBackend {
+class SilentAudioBackend final : public IAudioBackend {
 public:
     bool IsSilent() const override { return true; }
     int CreateVoice() override;

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Overlay.h"
+#include "engine/render/IOverlay.h"
 #include "engine/scene/Component.h"
 
 namespace tuko::engine {

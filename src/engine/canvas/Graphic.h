@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Overlay.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/Component.h"
 
 namespace tuko::engine {

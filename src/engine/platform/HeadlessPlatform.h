@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 
 namespace tuko::engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 
 struct SDL_Window;
 

@@ -2,10 +2,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/IOverlay.h"
+#include "engine/render/IRenderer.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Overlay.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/scene/Scene.h"
 
 namespace tuko::engine {

@@ -1,7 +1,8 @@
+#include "engine/render/Png.h"
+
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/Renderer.h"
 
 namespace tuko::engine {
 

@@ -4,6 +4,9 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Scene.h"
 

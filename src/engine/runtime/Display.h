@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Subscription.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "engine/platform/SdlPlatform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/IRenderer.h"
 
 namespace tuko::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Overlay.h"
+#include "engine/render/UiDrawList.h"
 
 namespace tuko::engine {
 

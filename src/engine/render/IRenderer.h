@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,18 +34,5 @@ public:
 protected:
     RenderStats _stats;
 };
-
-class NullRenderer final : public IRenderer {
-public:
-    void Render(Scene& scene) override;
-    bool ReadPixels(std::vector<std::uint8_t>&, glm::ivec2&) override { return false; }
-    bool IsNull() const override { return true; }
-};
-
-// Needs a current OpenGL 3.3 core context; null with the reason in `error` otherwise.
-std::unique_ptr<IRenderer> CreateGlRenderer(std::string& error);
-
-// Writes RGBA rows (top first) as a PNG; false with a logged reason on failure.
-bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, glm::ivec2 size);
 
 }  // namespace tuko::engine

@@ -5,9 +5,9 @@ namespace tuko::engine {
 class AudioClip;
 
 // What a channel needs from the device: numbered voices that play one clip each.
-class AudioBackend {
+class IAudioBackend {
 public:
-    virtual ~AudioBackend() = default;
+    virtual ~IAudioBackend() = default;
 
     virtual bool IsSilent() const = 0;
     // A new voice; voices live as long as the backend.

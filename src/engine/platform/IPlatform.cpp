@@ -1,4 +1,4 @@
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 
 #include <charconv>
 #include <string>
