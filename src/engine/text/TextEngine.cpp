@@ -50,6 +50,199 @@ struct Piece {
     const ShapedWord* shaped = nullptr;
 };
 
+// Pieces [first, last) that make one line.
+struct LineRange {
+    std::size_t first, last;
+};
+
+// What a line measures: the tallest ascent and height among its pieces, its inked width.
+struct LineMetrics {
+    float ascent = 0.0f;
+    float height = 0.0f;
+    float width = 0.0f;
+};
+
+bool IsInk(const Piece& p) { return p.kind == Piece::Word || p.kind == Piece::Sprite; }
+
+// The text as styled runs: tags parsed for rich text, and \n typed as two characters in
+// authored texts taken as a line break too.
+std::vector<TextRun> Runs(std::string_view text, const TextSettings& settings)
+{
+    std::string source(text);
+    for (std::size_t p = source.find("\\n"); p != std::string::npos; p = source.find("\\n", p)) {
+        source.replace(p, 2, "\n");
+    }
+    std::vector<TextRun> runs;
+    if (settings.richText) {
+        runs = ParseRichText(source, settings.fontSize);
+    } else {
+        runs.push_back({source, {}, -1});
+    }
+    return runs;
+}
+
+// Lines: break at spaces when the next unbreakable chunk would overflow the width.
+std::vector<LineRange> BreakLines(const std::vector<Piece>& pieces, const TextSettings& settings)
+{
+    std::vector<LineRange> lineRanges;
+    const float maxWidth = settings.rectSize.x;
+    std::size_t lineStart = 0;
+    float lineWidth = 0.0f;
+    bool lineHasInk = false;
+    std::size_t i = 0;
+    while (i < pieces.size()) {
+        const Piece& p = pieces[i];
+        if (p.kind == Piece::Break) {
+            lineRanges.push_back({lineStart, i + 1});
+            lineStart = i + 1;
+            lineWidth = 0.0f;
+            lineHasInk = false;
+            ++i;
+            continue;
+        }
+        if (p.kind == Piece::Space) {
+            lineWidth += p.width;
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        float chunk = 0.0f;
+        while (j < pieces.size() && IsInk(pieces[j])) {
+            chunk += pieces[j].width;
+            ++j;
+        }
+        if (settings.wrap && lineHasInk && lineWidth + chunk > maxWidth + 0.01f) {
+            lineRanges.push_back({lineStart, i});
+            lineStart = i;
+            lineWidth = 0.0f;
+        }
+        lineWidth += chunk;
+        lineHasInk = true;
+        i = j;
+    }
+    lineRanges.push_back({lineStart, pieces.size()});
+    return lineRanges;
+}
+
+// A wrapped line starts at its first word, not at the gap before it.
+std::size_t FirstShownPiece(const std::vector<Piece>& pieces, const LineRange& range)
+{
+    std::size_t first = range.first;
+    while (first < range.last && pieces[first].kind == Piece::Space && first > 0 && pieces[first - 1].kind != Piece::Break) {
+        ++first;
+    }
+    return first;
+}
+
+// Trailing spaces do not count towards the width; an empty line is as tall as the base size.
+LineMetrics MeasureLine(const std::vector<Piece>& pieces, std::size_t first, std::size_t last, const Face& regular,
+                        const TextSettings& settings)
+{
+    LineMetrics m;
+    float trailing = 0.0f;
+    for (std::size_t k = first; k < last; ++k) {
+        const Piece& p = pieces[k];
+        m.ascent = std::max(m.ascent, regular.ascender * p.size);
+        m.height = std::max(m.height, (regular.ascender + regular.descender + regular.lineGap) * p.size);
+        if (p.kind == Piece::Space) {
+            trailing += p.width;
+        } else if (p.kind != Piece::Break) {
+            m.width += trailing + p.width;
+            trailing = 0.0f;
+        }
+    }
+    if (m.height == 0.0f) {
+        m.ascent = regular.ascender * settings.fontSize;
+        m.height = (regular.ascender + regular.descender + regular.lineGap) * settings.fontSize;
+    }
+    m.height *= settings.lineSpacing;
+    return m;
+}
+
+// An alignment tag holds from the line where it first shows until another replaces it.
+void FollowAlignment(const std::vector<Piece>& pieces, std::size_t first, std::size_t last, std::optional<TextAlign>& running)
+{
+    for (std::size_t k = first; k < last; ++k) {
+        if (pieces[k].run->style.align) {
+            running = pieces[k].run->style.align;
+            return;
+        }
+        if (pieces[k].kind != Piece::Space) {
+            running = pieces[k].run->style.align;
+            return;
+        }
+    }
+}
+
+// Underlines and links over [start, pen) of one piece, joined with the previous span when they
+// touch. Trailing spaces at the end of a line are neither underlined nor linked.
+void Decorate(const std::vector<Piece>& pieces, std::size_t k, std::size_t last, float start, float pen,
+              const TextLayout::Line& line, const glm::vec4& color, TextLayout& out)
+{
+    const Piece& p = pieces[k];
+    const RunStyle& style = p.run->style;
+    bool inkFollows = IsInk(p);
+    if (!inkFollows && p.kind == Piece::Space) {
+        for (std::size_t q = k + 1; q < last && !inkFollows; ++q) {
+            inkFollows = IsInk(pieces[q]);
+        }
+    }
+    if (!inkFollows || pen <= start) {
+        return;
+    }
+    if (style.underline) {
+        const float thickness = std::max(1.0f, p.size * 0.06f);
+        const float uy = line.baseline + p.size * 0.12f;
+        if (!out.underlines.empty() && std::abs(out.underlines.back().max.x - start) < 0.5f &&
+            std::abs(out.underlines.back().min.y - uy) < 0.5f && out.underlines.back().color == color) {
+            out.underlines.back().max.x = pen;
+        } else {
+            out.underlines.push_back({{start, uy}, {pen, uy + thickness}, color, style.color.has_value()});
+        }
+    }
+    if (!style.link.empty()) {
+        if (!out.links.empty() && out.links.back().id == style.link && std::abs(out.links.back().max.x - start) < 0.5f &&
+            out.links.back().min.y == line.top) {
+            out.links.back().max.x = pen;
+        } else {
+            out.links.push_back({style.link, {start, line.top}, {pen, line.top + line.height}});
+        }
+    }
+}
+
+// Places the laid-out block in its rectangle: top, middle or bottom, on whole pixels.
+void AlignVertically(const TextSettings& settings, TextLayout& out)
+{
+    const float y = out.size.y;
+    const float shift = settings.verticalAlign == VerticalAlign::Top      ? 0.0f
+                        : settings.verticalAlign == VerticalAlign::Middle ? (settings.rectSize.y - y) * 0.5f
+                                                                          : settings.rectSize.y - y;
+    if (shift == 0.0f) {
+        return;
+    }
+    const glm::vec2 d(0.0f, std::round(shift));
+    for (auto& g : out.glyphs) {
+        g.min += d;
+        g.max += d;
+    }
+    for (auto& l : out.lines) {
+        l.top += d.y;
+        l.baseline += d.y;
+    }
+    for (auto& u : out.underlines) {
+        u.min += d;
+        u.max += d;
+    }
+    for (auto& l : out.links) {
+        l.min += d;
+        l.max += d;
+    }
+    for (auto& sp : out.sprites) {
+        sp.min += d;
+        sp.max += d;
+    }
+}
+
 }  // namespace
 
 struct TextEngine::Impl {
@@ -194,6 +387,124 @@ struct TextEngine::Impl {
         const FT_Bitmap& bm = slot->bitmap;
         return atlas.Add(id, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch, bm.buffer, {slot->bitmap_left, slot->bitmap_top});
     }
+
+    // Words, gaps, breaks and sprites, each shaped and measured in its run's style.
+    std::vector<Piece> Pieces(const std::vector<TextRun>& runs, const TextSettings& settings)
+    {
+        std::vector<Piece> pieces;
+        for (const TextRun& run : runs) {
+            const float size = std::max(run.style.size.value_or(settings.fontSize), 1.0f);
+            const int face = run.style.bold ? 1 : 0;
+            if (run.sprite >= 0) {
+                pieces.push_back({Piece::Sprite, &run, face, size, size, nullptr});
+                continue;
+            }
+            const std::string& t = run.text;
+            std::size_t i = 0;
+            while (i < t.size()) {
+                const char c = t[i];
+                if (c == '\n') {
+                    pieces.push_back({Piece::Break, &run, face, size, 0.0f, nullptr});
+                    ++i;
+                } else if (c == ' ' || c == '\t' || c == '\r') {
+                    std::size_t j = i;
+                    while (j < t.size() && (t[j] == ' ' || t[j] == '\t' || t[j] == '\r')) {
+                        ++j;
+                    }
+                    const ShapedWord& space = Shape(face, " ");
+                    pieces.push_back({Piece::Space, &run, face, size, space.advance * size * static_cast<float>(j - i), nullptr});
+                    i = j;
+                } else {
+                    std::size_t j = i;
+                    while (j < t.size() && t[j] != '\n' && t[j] != ' ' && t[j] != '\t' && t[j] != '\r') {
+                        ++j;
+                    }
+                    const ShapedWord& word = Shape(face, std::string_view(t).substr(i, j - i));
+                    pieces.push_back({Piece::Word, &run, face, size, word.advance * size, &word});
+                    i = j;
+                }
+            }
+        }
+        return pieces;
+    }
+
+    // Each line measured, aligned and filled with glyph quads, sprite boxes, underlines and links.
+    void PlaceLines(const std::vector<Piece>& pieces, const std::vector<LineRange>& lineRanges, const TextSettings& settings,
+                    GlyphAtlas& atlas, TextLayout& out)
+    {
+        const Face& regular = faces[0];
+        const float maxWidth = settings.rectSize.x;
+        float y = 0.0f;
+        float widest = 0.0f;
+        std::optional<TextAlign> runningAlign;
+        for (const LineRange& range : lineRanges) {
+            const std::size_t first = FirstShownPiece(pieces, range);
+            const LineMetrics m = MeasureLine(pieces, first, range.last, regular, settings);
+            FollowAlignment(pieces, first, range.last, runningAlign);
+            TextLayout::Line line;
+            line.align = runningAlign.value_or(settings.align);
+            line.top = y;
+            line.baseline = y + m.ascent + (m.height - m.height / settings.lineSpacing) * 0.5f;
+            line.height = m.height;
+            line.width = m.width;
+            line.left = line.align == TextAlign::Left     ? 0.0f
+                        : line.align == TextAlign::Center ? (maxWidth - m.width) * 0.5f
+                                                          : maxWidth - m.width;
+            out.lines.push_back(line);
+            widest = std::max(widest, m.width);
+            y += m.height;
+
+            float pen = line.left;
+            for (std::size_t k = first; k < range.last; ++k) {
+                const Piece& p = pieces[k];
+                const RunStyle& style = p.run->style;
+                glm::vec4 color = style.color.value_or(settings.color);
+                if (style.color) {
+                    color.a *= settings.color.a;
+                }
+                const float start = pen;
+                if (p.kind == Piece::Word) {
+                    pen = PlaceWord(p, pen, line.baseline, color, atlas, out);
+                } else if (p.kind == Piece::Sprite) {
+                    TextLayout::SpriteBox box;
+                    box.index = p.run->sprite;
+                    box.min = {pen, line.baseline - regular.ascender * p.size};
+                    box.max = {pen + p.size, line.baseline - regular.ascender * p.size + p.size};
+                    box.color = style.color.value_or(glm::vec4(1.0f, 1.0f, 1.0f, settings.color.a));
+                    out.sprites.push_back(box);
+                    pen += p.width;
+                } else if (p.kind == Piece::Space) {
+                    pen += p.width;
+                }
+                Decorate(pieces, k, range.last, start, pen, line, color, out);
+            }
+        }
+        out.size = {widest, y};
+    }
+
+    // A word's glyph quads, snapped to whole pixels at the size they are rendered; returns the pen after it.
+    float PlaceWord(const Piece& p, float pen, float baseline, const glm::vec4& color, GlyphAtlas& atlas, TextLayout& out)
+    {
+        const int pixels = std::clamp(static_cast<int>(std::lround(p.size)), 1, 512);
+        const float scale = p.size / static_cast<float>(pixels);
+        for (const ShapedGlyph& g : p.shaped->glyphs) {
+            const GlyphAtlas::Entry* e = Glyph(atlas, p.face, g.glyph, pixels);
+            if (e && e->size.x > 0) {
+                TextLayout::Glyph quad;
+                const float gx = std::round(pen + g.offsetX * p.size) + static_cast<float>(e->bearing.x) * scale;
+                const float gy = std::round(baseline - g.offsetY * p.size) - static_cast<float>(e->bearing.y) * scale;
+                quad.min = {gx, gy};
+                quad.max = {gx + static_cast<float>(e->size.x) * scale, gy + static_cast<float>(e->size.y) * scale};
+                quad.uvMin = e->uvMin;
+                quad.uvMax = e->uvMax;
+                quad.color = color;
+                quad.tagged = p.run->style.color.has_value();
+                out.glyphs.push_back(quad);
+            }
+            pen += g.advance * p.size;
+        }
+        return pen;
+    }
 };
 
 TextEngine::TextEngine() : _impl(std::make_unique<Impl>()) {}
@@ -245,250 +556,14 @@ void TextEngine::Layout(std::string_view text, const TextSettings& settings, Tex
         out.atlasGeneration = _atlas.Generation();
         return;
     }
-    Impl& impl = *_impl;
     const std::uint64_t generationBefore = _atlas.Generation();
 
-    // \n typed as two characters in authored texts is a line break too.
-    std::string source(text);
-    for (std::size_t p = source.find("\\n"); p != std::string::npos; p = source.find("\\n", p)) {
-        source.replace(p, 2, "\n");
-    }
-    std::vector<TextRun> runs;
-    if (settings.richText) {
-        runs = ParseRichText(source, settings.fontSize);
-    } else {
-        runs.push_back({source, {}, -1});
-    }
+    const std::vector<TextRun> runs = Runs(text, settings);
+    const std::vector<Piece> pieces = _impl->Pieces(runs, settings);
+    const std::vector<LineRange> lines = BreakLines(pieces, settings);
+    _impl->PlaceLines(pieces, lines, settings, _atlas, out);
+    AlignVertically(settings, out);
 
-    // Pieces.
-    std::vector<Piece> pieces;
-    for (const TextRun& run : runs) {
-        const float size = std::max(run.style.size.value_or(settings.fontSize), 1.0f);
-        const int face = run.style.bold ? 1 : 0;
-        if (run.sprite >= 0) {
-            pieces.push_back({Piece::Sprite, &run, face, size, size, nullptr});
-            continue;
-        }
-        const std::string& t = run.text;
-        std::size_t i = 0;
-        while (i < t.size()) {
-            const char c = t[i];
-            if (c == '\n') {
-                pieces.push_back({Piece::Break, &run, face, size, 0.0f, nullptr});
-                ++i;
-            } else if (c == ' ' || c == '\t' || c == '\r') {
-                std::size_t j = i;
-                while (j < t.size() && (t[j] == ' ' || t[j] == '\t' || t[j] == '\r')) {
-                    ++j;
-                }
-                const ShapedWord& space = impl.Shape(face, " ");
-                pieces.push_back({Piece::Space, &run, face, size, space.advance * size * static_cast<float>(j - i), nullptr});
-                i = j;
-            } else {
-                std::size_t j = i;
-                while (j < t.size() && t[j] != '\n' && t[j] != ' ' && t[j] != '\t' && t[j] != '\r') {
-                    ++j;
-                }
-                const ShapedWord& word = impl.Shape(face, std::string_view(t).substr(i, j - i));
-                pieces.push_back({Piece::Word, &run, face, size, word.advance * size, &word});
-                i = j;
-            }
-        }
-    }
-
-    // Lines: break at spaces when the next unbreakable chunk would overflow the width.
-    struct LineRange {
-        std::size_t first, last;  // pieces [first, last)
-    };
-    std::vector<LineRange> lineRanges;
-    const float maxWidth = settings.rectSize.x;
-    std::size_t lineStart = 0;
-    float lineWidth = 0.0f;
-    bool lineHasInk = false;
-    std::size_t i = 0;
-    while (i < pieces.size()) {
-        const Piece& p = pieces[i];
-        if (p.kind == Piece::Break) {
-            lineRanges.push_back({lineStart, i + 1});
-            lineStart = i + 1;
-            lineWidth = 0.0f;
-            lineHasInk = false;
-            ++i;
-            continue;
-        }
-        if (p.kind == Piece::Space) {
-            lineWidth += p.width;
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        float chunk = 0.0f;
-        while (j < pieces.size() && (pieces[j].kind == Piece::Word || pieces[j].kind == Piece::Sprite)) {
-            chunk += pieces[j].width;
-            ++j;
-        }
-        if (settings.wrap && lineHasInk && lineWidth + chunk > maxWidth + 0.01f) {
-            lineRanges.push_back({lineStart, i});
-            lineStart = i;
-            lineWidth = 0.0f;
-        }
-        lineWidth += chunk;
-        lineHasInk = true;
-        i = j;
-    }
-    lineRanges.push_back({lineStart, pieces.size()});
-
-    // Metrics and placement.
-    const Face& regular = impl.faces[0];
-    float y = 0.0f;
-    float widest = 0.0f;
-    std::optional<TextAlign> runningAlign;
-    for (const LineRange& range : lineRanges) {
-        TextLayout::Line line;
-        float ascent = 0.0f;
-        float height = 0.0f;
-        float width = 0.0f;
-        float trailing = 0.0f;
-        std::size_t first = range.first;
-        // A wrapped line starts at its first word, not at the gap before it.
-        while (first < range.last && pieces[first].kind == Piece::Space && first > 0 && pieces[first - 1].kind != Piece::Break) {
-            ++first;
-        }
-        for (std::size_t k = first; k < range.last; ++k) {
-            const Piece& p = pieces[k];
-            ascent = std::max(ascent, regular.ascender * p.size);
-            height = std::max(height, (regular.ascender + regular.descender + regular.lineGap) * p.size);
-            if (p.kind == Piece::Space) {
-                trailing += p.width;
-            } else if (p.kind != Piece::Break) {
-                width += trailing + p.width;
-                trailing = 0.0f;
-            }
-        }
-        if (height == 0.0f) {
-            ascent = regular.ascender * settings.fontSize;
-            height = (regular.ascender + regular.descender + regular.lineGap) * settings.fontSize;
-        }
-        height *= settings.lineSpacing;
-        for (std::size_t k = first; k < range.last; ++k) {
-            if (pieces[k].run->style.align) {
-                runningAlign = pieces[k].run->style.align;
-                break;
-            }
-            if (pieces[k].kind != Piece::Space) {
-                runningAlign = pieces[k].run->style.align;
-                break;
-            }
-        }
-        line.align = runningAlign.value_or(settings.align);
-        line.top = y;
-        line.baseline = y + ascent + (height - height / settings.lineSpacing) * 0.5f;
-        line.height = height;
-        line.width = width;
-        line.left = line.align == TextAlign::Left ? 0.0f : line.align == TextAlign::Center ? (maxWidth - width) * 0.5f : maxWidth - width;
-        out.lines.push_back(line);
-        widest = std::max(widest, width);
-        y += height;
-
-        float pen = line.left;
-        for (std::size_t k = first; k < range.last; ++k) {
-            const Piece& p = pieces[k];
-            const RunStyle& style = p.run->style;
-            glm::vec4 color = style.color.value_or(settings.color);
-            if (style.color) {
-                color.a *= settings.color.a;
-            }
-            const float start = pen;
-            if (p.kind == Piece::Word) {
-                const int pixels = std::clamp(static_cast<int>(std::lround(p.size)), 1, 512);
-                const float scale = p.size / static_cast<float>(pixels);
-                for (const ShapedGlyph& g : p.shaped->glyphs) {
-                    const GlyphAtlas::Entry* e = impl.Glyph(_atlas, p.face, g.glyph, pixels);
-                    if (e && e->size.x > 0) {
-                        TextLayout::Glyph quad;
-                        const float gx = std::round(pen + g.offsetX * p.size) + static_cast<float>(e->bearing.x) * scale;
-                        const float gy = std::round(line.baseline - g.offsetY * p.size) - static_cast<float>(e->bearing.y) * scale;
-                        quad.min = {gx, gy};
-                        quad.max = {gx + static_cast<float>(e->size.x) * scale, gy + static_cast<float>(e->size.y) * scale};
-                        quad.uvMin = e->uvMin;
-                        quad.uvMax = e->uvMax;
-                        quad.color = color;
-                        quad.tagged = style.color.has_value();
-                        out.glyphs.push_back(quad);
-                    }
-                    pen += g.advance * p.size;
-                }
-            } else if (p.kind == Piece::Sprite) {
-                TextLayout::SpriteBox box;
-                box.index = p.run->sprite;
-                box.min = {pen, line.baseline - regular.ascender * p.size};
-                box.max = {pen + p.size, line.baseline - regular.ascender * p.size + p.size};
-                box.color = style.color.value_or(glm::vec4(1.0f, 1.0f, 1.0f, settings.color.a));
-                out.sprites.push_back(box);
-                pen += p.width;
-            } else if (p.kind == Piece::Space) {
-                pen += p.width;
-            }
-            // Trailing spaces at the end of a line are not underlined or linked.
-            const bool ink = p.kind == Piece::Word || p.kind == Piece::Sprite;
-            bool inkFollows = ink;
-            if (!ink && p.kind == Piece::Space) {
-                for (std::size_t q = k + 1; q < range.last && !inkFollows; ++q) {
-                    inkFollows = pieces[q].kind == Piece::Word || pieces[q].kind == Piece::Sprite;
-                }
-            }
-            if (!inkFollows || pen <= start) {
-                continue;
-            }
-            if (style.underline) {
-                const float thickness = std::max(1.0f, p.size * 0.06f);
-                const float uy = line.baseline + p.size * 0.12f;
-                if (!out.underlines.empty() && std::abs(out.underlines.back().max.x - start) < 0.5f &&
-                    std::abs(out.underlines.back().min.y - uy) < 0.5f && out.underlines.back().color == color) {
-                    out.underlines.back().max.x = pen;
-                } else {
-                    out.underlines.push_back({{start, uy}, {pen, uy + thickness}, color, style.color.has_value()});
-                }
-            }
-            if (!style.link.empty()) {
-                if (!out.links.empty() && out.links.back().id == style.link && std::abs(out.links.back().max.x - start) < 0.5f &&
-                    out.links.back().min.y == line.top) {
-                    out.links.back().max.x = pen;
-                } else {
-                    out.links.push_back({style.link, {start, line.top}, {pen, line.top + line.height}});
-                }
-            }
-        }
-    }
-    out.size = {widest, y};
-
-    // Place the block vertically in the rectangle.
-    const float shift = settings.verticalAlign == VerticalAlign::Top      ? 0.0f
-                        : settings.verticalAlign == VerticalAlign::Middle ? (settings.rectSize.y - y) * 0.5f
-                                                                          : settings.rectSize.y - y;
-    if (shift != 0.0f) {
-        const glm::vec2 d(0.0f, std::round(shift));
-        for (auto& g : out.glyphs) {
-            g.min += d;
-            g.max += d;
-        }
-        for (auto& l : out.lines) {
-            l.top += d.y;
-            l.baseline += d.y;
-        }
-        for (auto& u : out.underlines) {
-            u.min += d;
-            u.max += d;
-        }
-        for (auto& l : out.links) {
-            l.min += d;
-            l.max += d;
-        }
-        for (auto& s : out.sprites) {
-            s.min += d;
-            s.max += d;
-        }
-    }
     out.atlasGeneration = _atlas.Generation();
     if (out.atlasGeneration != generationBefore) {
         // The atlas grew or started over while we placed glyphs: the early ones point at old
