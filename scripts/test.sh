@@ -18,15 +18,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # The second compiler builds only what decides a board, to keep CI short: test folder and its target.
 rules_tests=(
   foundation=tuko_foundation_tests
-  foundation_curves=tuko_foundation_curves_tests
-  foundation_pools=tuko_foundation_pools_tests
   puzzle=tuko_puzzle_tests
-  content_data=tuko_content_data_tests
-  tools=tuko_cli_tests
-  tools_levels=tuko_tools_levels_tests
+  content/data=tuko_content_data_tests
+  tools="tuko_cli_tests tuko_tools_levels_tests"
 )
 cmake -S . -B "$clang_build" -DCMAKE_CXX_COMPILER=clang++ -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$clang_build" -j "$jobs" --target tuko-cli "${rules_tests[@]#*=}"
+# shellcheck disable=SC2046  # each entry's targets are words
+cmake --build "$clang_build" -j "$jobs" --target tuko-cli $(printf '%s ' "${rules_tests[@]#*=}")
 for entry in "${rules_tests[@]}"; do
   ctest --test-dir "$clang_build/tests/${entry%%=*}" --output-on-failure -j "$jobs" --timeout 600
 done

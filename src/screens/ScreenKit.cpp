@@ -7,7 +7,7 @@
 #include "engine/canvas/PointerHandler.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Slider.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/IPlatform.h"
 #include "engine/scene/Layers.h"
 #include "ui/SpatialTransitionable.h"
 #include "ui/TransitionableLabel.h"

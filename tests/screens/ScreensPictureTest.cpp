@@ -9,8 +9,10 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "foundation/EventScheduler.h"
 #include "foundation/GameConfig.h"
