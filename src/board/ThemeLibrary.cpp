@@ -16,12 +16,12 @@ namespace tuko {
 namespace {
 
 using models::ModelEffect;
-using models::ModelSpec;
+using models::ModelRecipe;
 
-void SetPath(GameTilePath& path, const models::WaterPieceSpec& spec)
+void SetPath(GameTilePath& path, const models::WaterPieceRecipe& recipe)
 {
-    path._noPath = spec.noPath;
-    path.Set(spec.pathIndex, spec.startDirection, spec.targetDirection, spec.offset, spec.hillHeight, spec.angle);
+    path._noPath = recipe.noPath;
+    path.Set(recipe.pathIndex, recipe.startDirection, recipe.targetDirection, recipe.offset, recipe.hillHeight, recipe.angle);
 }
 
 engine::MeshRenderer& AddRenderer(engine::Node& node, std::shared_ptr<engine::Mesh> mesh,
@@ -164,40 +164,40 @@ void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& ent
     data.volumeProfile = std::make_shared<engine::PostProcessProfile>(set.Look().post);
 
     engine::Node& tiles = _scene.CreateNode("TileModels", entry.root);
-    for (const ModelSpec& spec : set.Tiles()) {
-        engine::Node& root = _scene.CreateNode(spec.name, &tiles);
+    for (const ModelRecipe& recipe : set.Tiles()) {
+        engine::Node& root = _scene.CreateNode(recipe.name, &tiles);
         auto& variant = root.Add<GameTileVariant>();
         auto& path = root.Add<GameTilePath>();
-        SetPath(path, spec.path);
+        SetPath(path, recipe.path);
         variant.path = &path;
         engine::Node& body = _scene.CreateNode("Body", &root);
-        AddRenderer(body, spec.body, materials.lit).shadowMesh = spec.shadow;
+        AddRenderer(body, recipe.body, materials.lit).shadowMesh = recipe.shadow;
         variant.SetRotateTarget(&body);
-        if (spec.water) {
+        if (recipe.water) {
             engine::Node& water = _scene.CreateNode("Water", &body);
-            const auto w = static_cast<std::size_t>(spec.waterway - 1);
-            engine::MeshRenderer& renderer = AddRenderer(water, spec.water, materials.water[w]);
+            const auto w = static_cast<std::size_t>(recipe.waterway - 1);
+            engine::MeshRenderer& renderer = AddRenderer(water, recipe.water, materials.water[w]);
             renderer.castShadows = false;
-            if (spec.effect == ModelEffect::ColorPulse) {
+            if (recipe.effect == ModelEffect::ColorPulse) {
                 variant.effectType = GameTileVariant::EffectType::ColorPulse;
                 variant.pulseRenderer = &renderer;
                 variant.pulseMaterial = materials.glow[w];
-            } else if (spec.effect == ModelEffect::Particles) {
-                AddSpringSparkles(_scene, body, spec.waterway, variant);
+            } else if (recipe.effect == ModelEffect::Particles) {
+                AddSpringSparkles(_scene, body, recipe.waterway, variant);
             }
         }
         data._tileVariants.push_back(&variant);
     }
     engine::Node& paths = _scene.CreateNode("PathModels", entry.root);
-    for (const ModelSpec& spec : set.Paths()) {
-        engine::Node& root = _scene.CreateNode(spec.name, &paths);
+    for (const ModelRecipe& recipe : set.Paths()) {
+        engine::Node& root = _scene.CreateNode(recipe.name, &paths);
         auto& variant = root.Add<GameTilePathVariant>();
         auto& path = root.Add<GameTilePath>();
-        SetPath(path, spec.path);
+        SetPath(path, recipe.path);
         variant.path = &path;
-        AddRenderer(root, spec.body, materials.lit);
+        AddRenderer(root, recipe.body, materials.lit);
         engine::Node& water = _scene.CreateNode("Water", &root);
-        AddRenderer(water, spec.water, materials.water[static_cast<std::size_t>(spec.waterway - 1)]).castShadows = false;
+        AddRenderer(water, recipe.water, materials.water[static_cast<std::size_t>(recipe.waterway - 1)]).castShadows = false;
         data._tilePathVariants.push_back(&variant);
     }
     for (const DecorationDefinition& decoration : definition.decorations) {

@@ -21,9 +21,9 @@ constexpr float BridgeHill = 0.85f;
 constexpr float HighBridgeHill = 1.15f;
 
 // The same curve the water piece builds at run time, at unit scale.
-QuadraticBezierCurve CurveOf(const WaterPieceSpec& spec)
+QuadraticBezierCurve CurveOf(const WaterPieceRecipe& recipe)
 {
-    return WaterPieceCurve(spec.startDirection, spec.targetDirection, spec.offset, spec.hillHeight, spec.angle, 1.0f);
+    return WaterPieceCurve(recipe.startDirection, recipe.targetDirection, recipe.offset, recipe.hillHeight, recipe.angle, 1.0f);
 }
 
 std::vector<glm::vec2> Flat(const std::vector<glm::vec3>& points)
@@ -35,24 +35,24 @@ std::vector<glm::vec2> Flat(const std::vector<glm::vec3>& points)
     return flat;
 }
 
-WaterPieceSpec Piece(int waterway, int target, float hill = 0.0f)
+WaterPieceRecipe Piece(int waterway, int target, float hill = 0.0f)
 {
-    WaterPieceSpec spec;
-    spec.noPath = false;
-    spec.pathIndex = waterway - 1;
-    spec.startDirection = 0;
-    spec.targetDirection = target;
-    spec.hillHeight = hill;
-    return spec;
+    WaterPieceRecipe recipe;
+    recipe.noPath = false;
+    recipe.pathIndex = waterway - 1;
+    recipe.startDirection = 0;
+    recipe.targetDirection = target;
+    recipe.hillHeight = hill;
+    return recipe;
 }
 
 // End pieces open on side 0: the water piece runs in from side 0 to the pool and back, so the
 // creature that starts there swims out and the one that arrives turns in the pool.
-WaterPieceSpec EndPiece(int waterway)
+WaterPieceRecipe EndPiece(int waterway)
 {
-    WaterPieceSpec spec = Piece(waterway, 0);
-    spec.angle = 0.0f;
-    return spec;
+    WaterPieceRecipe recipe = Piece(waterway, 0);
+    recipe.angle = 0.0f;
+    return recipe;
 }
 
 // Every theme's models are built at start and kept: no spare room in their arrays.
@@ -64,43 +64,43 @@ std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh)
 
 constexpr glm::vec2 PoolCentre{0.0f, 0.3f};
 
-ModelSpec GroundTile(const ThemeLook& look, const std::string& name, int lookOffset)
+ModelRecipe GroundTile(const ThemeLook& look, const std::string& name, int lookOffset)
 {
-    ModelSpec spec;
-    spec.name = name;
+    ModelRecipe recipe;
+    recipe.name = name;
     GroundStyle style;
     style.locked = lookOffset == 1;
     style.look = lookOffset;
-    spec.body = Share(GroundMesh(look.palette, style, {}));
-    return spec;
+    recipe.body = Share(GroundMesh(look.palette, style, {}));
+    return recipe;
 }
 
-ModelSpec CutChannelTile(const ThemeLook& look, const std::string& name, int lookOffset, int target)
+ModelRecipe CutChannelTile(const ThemeLook& look, const std::string& name, int lookOffset, int target)
 {
-    ModelSpec spec;
-    spec.name = name;
-    spec.waterway = 1;
-    spec.path = Piece(1, target);
-    const QuadraticBezierCurve curve = CurveOf(spec.path);
+    ModelRecipe recipe;
+    recipe.name = name;
+    recipe.waterway = 1;
+    recipe.path = Piece(1, target);
+    const QuadraticBezierCurve curve = CurveOf(recipe.path);
     GroundStyle style;
     style.locked = lookOffset == 1;
     style.look = lookOffset;
     Carve carve;
     carve.line = Flat(SampleCurve(curve, CurveSegments, false));
-    spec.body = Share(GroundMesh(look.palette, style, {carve}));
-    spec.water = Share(WaterStrip(SampleCurve(curve, CurveSegments, true), 2.0f * ChannelHalfWidth + 0.02f, CutWaterY,
+    recipe.body = Share(GroundMesh(look.palette, style, {carve}));
+    recipe.water = Share(WaterStrip(SampleCurve(curve, CurveSegments, true), 2.0f * ChannelHalfWidth + 0.02f, CutWaterY,
                                   WaterwayColor(1)));
-    return spec;
+    return recipe;
 }
 
 // A spring (start) or a pond (end) at the pool, joined to side 0.
-ModelSpec EndTile(const ThemeLook& look, const std::string& name, int waterway, bool start)
+ModelRecipe EndTile(const ThemeLook& look, const std::string& name, int waterway, bool start)
 {
-    ModelSpec spec;
-    spec.name = name;
-    spec.waterway = waterway;
-    spec.path = EndPiece(waterway);
-    spec.effect = start ? ModelEffect::Particles : ModelEffect::ColorPulse;
+    ModelRecipe recipe;
+    recipe.name = name;
+    recipe.waterway = waterway;
+    recipe.path = EndPiece(waterway);
+    recipe.effect = start ? ModelEffect::Particles : ModelEffect::ColorPulse;
     const float poolRadius = start ? 0.3f : 0.38f;
     const std::vector<glm::vec3> channel = {{PoolCentre.x, 0.0f, PoolCentre.y}, {0.0f, 0.0f, HexLayout::Apothem}};
     std::vector<glm::vec3> channelTrimmed = {{0.0f, 0.0f, PoolCentre.y + poolRadius * 0.5f}, {0.0f, 0.0f, TileApothem * 0.999f}};
@@ -146,22 +146,22 @@ ModelSpec EndTile(const ThemeLook& look, const std::string& name, int waterway, 
                   At({PoolCentre.x + 0.06f, (waterway == 1 ? CutWaterY : RaisedWaterY) + 0.005f, PoolCentre.y - 0.08f}, 0.0f,
                      glm::vec3(1.6f, 1.0f, 1.6f)));
     }
-    spec.body = Share(body.Build());
-    spec.water = Share(water.Build());
-    return spec;
+    recipe.body = Share(body.Build());
+    recipe.water = Share(water.Build());
+    return recipe;
 }
 
-ModelSpec RaisedPath(const ThemeLook& look, const std::string& name, int waterway, int target, float hill)
+ModelRecipe RaisedPath(const ThemeLook& look, const std::string& name, int waterway, int target, float hill)
 {
-    ModelSpec spec;
-    spec.name = name;
-    spec.waterway = waterway;
-    spec.path = Piece(waterway, target, hill);
-    const QuadraticBezierCurve curve = CurveOf(spec.path);
+    ModelRecipe recipe;
+    recipe.name = name;
+    recipe.waterway = waterway;
+    recipe.path = Piece(waterway, target, hill);
+    const QuadraticBezierCurve curve = CurveOf(recipe.path);
     const std::vector<glm::vec3> points = SampleCurve(curve, CurveSegments, true);
-    spec.body = Share(RaisedChannel(points, waterway, look.palette, hill > 0.0f));
-    spec.water = Share(WaterStrip(points, 2.0f * ChannelHalfWidth, RaisedWaterY, WaterwayColor(waterway)));
-    return spec;
+    recipe.body = Share(RaisedChannel(points, waterway, look.palette, hill > 0.0f));
+    recipe.water = Share(WaterStrip(points, 2.0f * ChannelHalfWidth, RaisedWaterY, WaterwayColor(waterway)));
+    return recipe;
 }
 
 std::shared_ptr<engine::Material> LitMaterial(const std::string& name, glm::vec4 color = glm::vec4(1.0f))
@@ -187,7 +187,7 @@ ThemeModelSet::ThemeModelSet(const ThemeLook& look) : _look(look)
     _tiles[24] = EndTile(look, "Path3_Start", 3, true);
     _tiles[25] = EndTile(look, "Path3_End", 3, false);
     const std::shared_ptr<engine::Mesh> groundShadow = Share(GroundShadowMesh());
-    for (ModelSpec& tile : _tiles) {
+    for (ModelRecipe& tile : _tiles) {
         tile.shadow = groundShadow;
     }
 

@@ -13,8 +13,8 @@
 
 namespace tuko::models {
 
-// The authored fields of a model's water piece.
-struct WaterPieceSpec {
+// How to make a model's water piece: the authored fields its curve is built from.
+struct WaterPieceRecipe {
     bool noPath = true;
     int pathIndex = 0;
     int startDirection = 0;
@@ -26,11 +26,11 @@ struct WaterPieceSpec {
 
 enum class ModelEffect { None, ColorPulse, Particles };
 
-// One tile or path model, ready to be put together as a template: meshes, its water piece and
-// the effect that marks a whole waterway.
-struct ModelSpec {
+// How to make one tile or path model, ready to be put together as a template: its meshes, its
+// water piece and the effect that marks a whole waterway.
+struct ModelRecipe {
     std::string name;
-    WaterPieceSpec path;
+    WaterPieceRecipe path;
     std::shared_ptr<engine::Mesh> body;   // ground, channels and art
     std::shared_ptr<engine::Mesh> water;  // the water surface (shows the pulse on end pieces)
     std::shared_ptr<engine::Mesh> shadow; // what the body casts into the shadow map, when not itself
@@ -53,8 +53,8 @@ public:
 
     const ThemeLook& Look() const { return _look; }
     // Indexed by TileVariant (26) and TilePathVariant (14).
-    const std::array<ModelSpec, 26>& Tiles() const { return _tiles; }
-    const std::array<ModelSpec, 14>& Paths() const { return _paths; }
+    const std::array<ModelRecipe, 26>& Tiles() const { return _tiles; }
+    const std::array<ModelRecipe, 14>& Paths() const { return _paths; }
     const ThemeMaterials& Materials() const { return _materials; }
 
     // Built on first use and kept.
@@ -64,8 +64,8 @@ public:
 
 private:
     ThemeLook _look;
-    std::array<ModelSpec, 26> _tiles;
-    std::array<ModelSpec, 14> _paths;
+    std::array<ModelRecipe, 26> _tiles;
+    std::array<ModelRecipe, 14> _paths;
     ThemeMaterials _materials;
     mutable std::mutex _cacheLock;
     mutable std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> _decorations;
