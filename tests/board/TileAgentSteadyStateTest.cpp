@@ -1,41 +1,11 @@
 // Waterway creatures in steady play allocate nothing: swimming, starting over, and rebuilding
 // every route as a swap does. A program of its own, since it counts every allocation.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
 #include "board/TileAgent.h"
 #include "board/TileAgentController.h"
-
-// AddressSanitizer brings its own allocator, so the count is taken without it.
-#if defined(__SANITIZE_ADDRESS__)
-#define TUKO_COUNT_ALLOCATIONS 0
-#else
-#define TUKO_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#if TUKO_COUNT_ALLOCATIONS
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "tests/common/CountingAllocator.h"
 
 namespace tuko::test {
 namespace {

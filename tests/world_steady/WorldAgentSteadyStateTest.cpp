@@ -1,40 +1,11 @@
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "engine/scene/Scene.h"
 #include "foundation/EventScheduler.h"
+#include "tests/common/CountingAllocator.h"
 #include "tests/common/WorldAgentWorkload.h"
 
-// Counts every allocation in this program; the test looks only at the window it cares about.
-// AddressSanitizer brings its own allocator, so the count is taken without it.
-#if defined(__SANITIZE_ADDRESS__)
-#define TUKO_COUNT_ALLOCATIONS 0
-#else
-#define TUKO_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#if TUKO_COUNT_ALLOCATIONS
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+// The test looks only at the allocations in the window it cares about.
 
 namespace tuko {
 namespace {
