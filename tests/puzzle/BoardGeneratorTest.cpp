@@ -49,8 +49,9 @@ TEST(BoardGenerator, StepWaitsForTheWorkerAndBuildsTheSameBoard)
     engine::ThreadPool pool(1);
     BoardGenerator onWorker(MediumLevel("paths agree"), &pool);
     BoardGenerator::Status status;
+    // No check of IsSearching() inside the loop: the worker may finish between a step that
+    // reported it searching and the look that follows.
     while ((status = onWorker.Step()) == BoardGenerator::Status::Searching) {
-        EXPECT_TRUE(onWorker.IsSearching());
         std::this_thread::yield();
     }
     ASSERT_EQ(status, BoardGenerator::Status::Done);
