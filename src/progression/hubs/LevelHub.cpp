@@ -114,47 +114,35 @@ TileState LevelHub::DetermineTileState(const HubTile& tile, bool /*forceUnlock*/
     return TileState::Locked;
 }
 
-void LevelHub::PrepareTile(LevelTile& tile, bool forceUnlock)
+// Sets the tile's state and returns the marker material for it; an unlocked tile glows unless
+// the hub tutorial unlocked it.
+std::shared_ptr<engine::Material> LevelHub::ApplyTileState(HubTile& tile, bool forceUnlock)
 {
     tile.SetTileState(DetermineTileState(tile, forceUnlock));
-    std::shared_ptr<engine::Material> marker;
     switch (tile.GetTileState()) {
     case TileState::Unlocked:
-        marker = settings ? settings->tileUnlockedMaterial : nullptr;
         if (!forceUnlock) {
             _highlights.Add(tile.GetNode());
         }
-        break;
+        return settings ? settings->tileUnlockedMaterial : nullptr;
     case TileState::Locked:
-        marker = settings ? settings->tileLockedMaterial : nullptr;
-        break;
+        return settings ? settings->tileLockedMaterial : nullptr;
     case TileState::Completed:
-        marker = settings ? settings->tileCompletedMaterial : nullptr;
-        break;
+        return settings ? settings->tileCompletedMaterial : nullptr;
     }
+    return nullptr;
+}
+
+void LevelHub::PrepareTile(LevelTile& tile, bool forceUnlock)
+{
+    const std::shared_ptr<engine::Material> marker = ApplyTileState(tile, forceUnlock);
     tile.SetMaterial(marker, settings ? settings->difficultyCompletedMaterial : nullptr);
     Listen(tile);
 }
 
 void LevelHub::PrepareTile(TransferTile& tile, bool forceUnlock)
 {
-    tile.SetTileState(DetermineTileState(tile, forceUnlock));
-    std::shared_ptr<engine::Material> marker;
-    switch (tile.GetTileState()) {
-    case TileState::Unlocked:
-        marker = settings ? settings->tileUnlockedMaterial : nullptr;
-        if (!forceUnlock) {
-            _highlights.Add(tile.GetNode());
-        }
-        break;
-    case TileState::Locked:
-        marker = settings ? settings->tileLockedMaterial : nullptr;
-        break;
-    case TileState::Completed:
-        marker = settings ? settings->tileCompletedMaterial : nullptr;
-        break;
-    }
-    tile.SetMaterial(marker);
+    tile.SetMaterial(ApplyTileState(tile, forceUnlock));
     Listen(tile);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ struct ThemeData;
 struct WorldRecord;
 namespace engine {
 class Camera;
+class Material;
 class ClipPlayer;
 class MeshRenderer;
 }  // namespace engine
@@ -80,6 +82,7 @@ public:
     void SetHighlights();
 
     TileState DetermineTileState(const HubTile& tile, bool forceUnlock) const;
+    std::shared_ptr<engine::Material> ApplyTileState(HubTile& tile, bool forceUnlock);
     void PrepareTile(LevelTile& tile, bool forceUnlock);
     void PrepareTile(TransferTile& tile, bool forceUnlock);
     void OnTileSelected(HubTile& tile);
