@@ -9,6 +9,8 @@ function(tuko_add_test)
     set(T_LABEL unit)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  # Tests reach shared helpers as "tests/common/...".
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(env "")
   if(TUKO_ASAN)

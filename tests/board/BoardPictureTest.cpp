@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/TestWindow.h"
+
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
@@ -35,16 +37,12 @@ glm::vec3 PixelAt(const std::vector<std::uint8_t>& rgba, glm::ivec2 size, glm::v
 
 TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
 {
-    WindowOptions options;
-    options.size = {640, 360};
-    options.fitToDesktop = false;
-    options.resizable = false;
-    options.vsync = false;
     std::string error;
-    auto platform = SdlPlatform::Create(options, error);
-    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
-    auto renderer = CreateGlRenderer(error);
-    ASSERT_NE(renderer, nullptr) << error;
+    tuko::test::TestWindow window = tuko::test::OpenTestWindow({640, 360}, error);
+    ASSERT_NE(window.platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+    ASSERT_NE(window.renderer, nullptr) << error;
+    auto& platform = window.platform;
+    auto& renderer = window.renderer;
 
     CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
     ASSERT_TRUE(loaded.Ok()) << loaded.Report();
@@ -121,16 +119,12 @@ Tone ToneOf(glm::vec3 c)
 // glance: the ring is clearly darker or greyer. Each picture is saved as board_look_<theme>.png.
 TEST(BoardPicture, ThePlayableAreaStandsApartFromTheFirstRingInEveryTheme)
 {
-    WindowOptions options;
-    options.size = {540, 960};
-    options.fitToDesktop = false;
-    options.resizable = false;
-    options.vsync = false;
     std::string error;
-    auto platform = SdlPlatform::Create(options, error);
-    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
-    auto renderer = CreateGlRenderer(error);
-    ASSERT_NE(renderer, nullptr) << error;
+    tuko::test::TestWindow window = tuko::test::OpenTestWindow({540, 960}, error);
+    ASSERT_NE(window.platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+    ASSERT_NE(window.renderer, nullptr) << error;
+    auto& platform = window.platform;
+    auto& renderer = window.renderer;
     CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
     ASSERT_TRUE(loaded.Ok()) << loaded.Report();
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/TestWindow.h"
+
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
@@ -80,16 +82,12 @@ class ScreensPicture : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ScreensPicture, ShowsItsContent)
 {
-    WindowOptions options;
-    options.size = {540, 960};
-    options.fitToDesktop = false;
-    options.resizable = false;
-    options.vsync = false;
     std::string error;
-    auto platform = SdlPlatform::Create(options, error);
-    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
-    auto renderer = CreateGlRenderer(error);
-    ASSERT_NE(renderer, nullptr) << error;
+    tuko::test::TestWindow window = tuko::test::OpenTestWindow({540, 960}, error);
+    ASSERT_NE(window.platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+    ASSERT_NE(window.renderer, nullptr) << error;
+    auto& platform = window.platform;
+    auto& renderer = window.renderer;
     GameConfig::UseInMemory();
     EventScheduler::Clear();
     Picture picture;

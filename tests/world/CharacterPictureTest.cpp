@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/TestWindow.h"
+
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
@@ -54,16 +56,12 @@ float ShareNear(const std::vector<std::uint8_t>& rgba, glm::ivec2 size, const Ca
 
 TEST(CharacterPicture, BothWindowsShowTheirCharactersAtPhoneSize)
 {
-    WindowOptions options;
-    options.size = {540, 960};
-    options.fitToDesktop = false;
-    options.resizable = false;
-    options.vsync = false;
     std::string error;
-    auto platform = SdlPlatform::Create(options, error);
-    ASSERT_NE(platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
-    auto renderer = CreateGlRenderer(error);
-    ASSERT_NE(renderer, nullptr) << error;
+    tuko::test::TestWindow window = tuko::test::OpenTestWindow({540, 960}, error);
+    ASSERT_NE(window.platform, nullptr) << error << " (rendered tests need a display: run them under xvfb-run)";
+    ASSERT_NE(window.renderer, nullptr) << error;
+    auto& platform = window.platform;
+    auto& renderer = window.renderer;
     CatalogueLoadResult loaded = LoadCatalogue(DefaultDataDirectory());
     ASSERT_TRUE(loaded.Ok()) << loaded.Report();
 
