@@ -129,7 +129,7 @@ TEST_F(BoardFraming, RingTopsStepDownAndStayClearOfTheWaves)
             EXPECT_LT(y, top - 0.3f * tileUnit) << "ring tile at " << c.Q << "," << c.R;
             // A hidden cell amid board tiles is a pond: its tile lies under the water.
             const bool enclosed = std::all_of(HexCoordinates::Directions.begin(), HexCoordinates::Directions.end(),
-                                              [&](HexCoordinates d) { return Board().GameTileMap().Contains(c + d); });
+                                              [&, cell = c](HexCoordinates d) { return Board().GameTileMap().Contains(cell + d); });
             if (hidden.contains(c) && enclosed) {
                 EXPECT_LT(y, sea.Position().y - reach) << "hidden cell at " << c.Q << "," << c.R;
                 ++ponds;
