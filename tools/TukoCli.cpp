@@ -18,6 +18,7 @@
 #include "LevelCommands.h"
 #include "PrefsCommand.h"
 #include "content/data/LevelOptions.h"
+#include "engine/version/BuildInfo.h"
 
 namespace {
 
@@ -269,7 +270,7 @@ int main(int argc, char** argv)
             return kExitOk;
         }
         if (args[0] == "--version") {
-            std::cout << "tuko-cli " TUKO_VERSION "\n";
+            std::cout << tuko::engine::VersionLine("tuko-cli") << '\n';
             return kExitOk;
         }
         if (tuko::tools::IsPrefsCommand(args)) {
