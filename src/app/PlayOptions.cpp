@@ -49,6 +49,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         int n = 0;
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--level") {
             if (!number(n, 0, 1000000000)) {
                 return false;
@@ -133,7 +135,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
             return false;
         }
     }
-    if (out.help) {
+    if (out.help || out.version) {
         return true;
     }
     if (out.levelId && out.level.anyFlag) {
@@ -186,27 +188,32 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
 
 std::string PlayUsageText()
 {
-    return "Usage: tuko [options]   (plain `tuko` opens on the title screen)\n"
+    // One line per option, the same list as the README's.
+    return "Usage: tuko [options]   (plain `tuko` opens on the title screen, or where you left off)\n"
+           "  --level ID            start on catalogue level ID and play on through the next ones\n"
            "  --all                 every catalogue level in order, from the tutorial level\n"
-           "  --level ID            start straight into a catalogue level (and play on through the next ones)\n"
-           "  --seed TEXT --width W --height H --layout TEXT [--paths N (default 3) --extra N --locked N --hidden N\n"
-           "                        --offsets A,B,C --theme ID]   start into a generated level (the level flags of tuko-cli)\n"
-           "  --open world-select   start on the world hub; --open level-select --world N on world N's hub\n"
-           "                        (with --autoplay: play its first open level from the hub, exit 0 once it shows done)\n"
-           "  --open title          start on the title (with --autoplay: tap through to world selection, back out and quit)\n"
-           "  --open story:GROUP    start on the story, telling Intro, EndOfWorld1 .. EndOfWorld5 or Outro\n"
-           "  --autoplay            solve the levels by following hints; exits 0 when solved, non-zero if not\n"
-           "                        (alone: continue at the first catalogue level not yet completed)\n"
-           "  --headless            with --autoplay or --frames N: no window, simulated time, as fast as the machine allows\n"
-           "  --screenshot FILE     save a picture once the island stands (or after --frames N)\n"
+           "  --seed TEXT           start on a generated level with this seed (needs --width, --height, --layout)\n"
+           "  --width W             generated level: layout columns minus one (0..99)\n"
+           "  --height H            generated level: layout rows minus one (0..99)\n"
+           "  --layout TEXT         generated level: (W+1)*(H+1) layout characters, column by column\n"
+           "  --paths N             generated level: waterways to keep, 1..3 (default 3)\n"
+           "  --extra N             generated level: steps added to every waterway (default 0)\n"
+           "  --locked N            generated level: tiles to lock (default 0)\n"
+           "  --hidden N            generated level: interior tiles to hide (default 0)\n"
+           "  --offsets A,B,C       generated level: extra length per waterway pair, negative: off (default 0,0,0)\n"
+           "  --theme ID            generated level: the look to build it in (default: the catalogue's default theme)\n"
+           "  --open SCREEN         start on title, world-select, level-select (with --world N) or story:GROUP\n"
+           "  --world N             the world whose hub --open level-select shows\n"
+           "  --autoplay            solve by following hints and exit 0 when done (alone: the first unsolved level)\n"
+           "  --headless            no window, simulated time, as fast as the machine allows (with --autoplay or --frames)\n"
+           "  --frames N            stop after N frames (or take the --screenshot then)\n"
+           "  --screenshot FILE     save a PNG once the island stands (or after --frames N), then exit\n"
            "  --size WxH            window size in logical pixels (default 540x960, a phone upright)\n"
            "  --safe-area L,T,R,B   pretend the screen edges are cut by these insets (pixels)\n"
            "  --font FILE           draw text with this font file instead of the system sans-serif\n"
-           "  --data-dir DIR        keep progress and settings in DIR/prefs (default: $TUKO_DATA_DIR, else\n"
-           "                        $XDG_DATA_HOME/tuko, else ~/.local/share/tuko)\n"
-           "  --help                show this text\n"
-           "In play: click a tile to pick it, another to swap; drag to turn the view; the Hint button, H, Space or Enter\n"
-           "shows a hint; Escape goes back (on the title it asks whether to quit; on a board it quits).\n";
+           "  --data-dir DIR        keep progress and settings in DIR/prefs (default $TUKO_DATA_DIR, else ~/.local/share/tuko)\n"
+           "  --version             print the version and the source revision\n"
+           "  --help                show this text\n";
 }
 
 }  // namespace tuko::app

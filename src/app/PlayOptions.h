@@ -17,6 +17,7 @@ namespace tuko::app {
 // hand or by following hints (--autoplay, every catalogue level with --all).
 struct PlayOptions {
     bool help = false;
+    bool version = false;
     std::optional<int> levelId;
     // Start on a screen instead of a board: "title" (a plain start), "world-select", or
     // "level-select" with a world.

@@ -5,6 +5,7 @@
 
 #include "app/PlayMode.h"
 #include "app/PlayOptions.h"
+#include "engine/version/BuildInfo.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(PlayUsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", tuko::engine::VersionLine("tuko").c_str());
         return 0;
     }
     return RunPlay(options);
