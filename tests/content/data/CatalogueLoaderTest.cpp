@@ -6,7 +6,10 @@
 #include <stdlib.h>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/data/CatalogueLoader.h"
+#include "content/data/DataFolder.h"
 
 namespace tuko {
 namespace {
@@ -283,6 +286,37 @@ TEST(CatalogueLoader, TheDataFolderIsTheBuildsOwnWhereverTheProgramRunsAndTheVar
     ASSERT_EQ(missing.errors.size(), 1u) << missing.Report();
     EXPECT_EQ(missing.Report(), "/somewhere/else: no game data here (catalogue.toml is missing), in the folder "
                                 "TUKO_CONTENT_DIR names\n");
+}
+
+TEST(CatalogueLoader, AnInstalledProgramReadsTheShareFolderBesideItsBinFolder)
+{
+    // PREFIX/bin/tuko of a moved install, and a build-tree program with no share folder near it.
+    const fs::path prefix = fs::temp_directory_path() / ("tuko-prefix-" + std::to_string(::getpid()));
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/tuko");
+    std::ofstream(prefix / "share/tuko/catalogue.toml") << "";
+    fs::create_directories(prefix / "build/src/app");
+    fs::create_directories(prefix / "half/bin");
+    fs::create_directories(prefix / "half/share/tuko");  // no catalogue: not a data folder
+    const fs::path built = "/source/data";
+
+    struct Case {
+        const char* what;
+        fs::path program;
+        const char* contentDir;
+        fs::path expected;
+    } cases[] = {
+        {"installed", prefix / "bin/tuko", nullptr, prefix / "share/tuko"},
+        {"installed, variable set", prefix / "bin/tuko", "/named", "/named"},
+        {"installed, variable empty", prefix / "bin/tuko-cli", "", prefix / "share/tuko"},
+        {"build tree", prefix / "build/src/app/tuko", nullptr, built},
+        {"share folder without data", prefix / "half/bin/tuko", nullptr, built},
+        {"program unknown", fs::path(), nullptr, built},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DataDirectoryFor(c.program, c.contentDir, built), c.expected) << c.what;
+    }
+    fs::remove_all(prefix);
 }
 
 TEST(CatalogueLoader, ReportsEveryMistakeNotOnlyTheFirst)
