@@ -16,6 +16,11 @@ packages=(
   libtomlplusplus-dev                        # authored data files
   libstb-dev                                 # PNG screenshots and sprites
   xvfb xauth                                 # rendered tests without a display
+  # Install and package (tests/packaging):
+  desktop-file-utils                         # desktop-file-validate checks the desktop entry
+  appstream                                  # appstreamcli validates the AppStream metainfo
+  dpkg-dev                                   # dpkg-shlibdeps: cpack declares the libraries the programs link
+  file                                       # cpack finds the binaries to hand to dpkg-shlibdeps
 )
 
 missing=()
