@@ -33,7 +33,7 @@ const char* kUsage =
     "Usage: tuko-cli generate --seed TEXT --width W --height H --layout TEXT [options]\n"
     "       tuko-cli generate --params-json FILE|- [--no-shuffle] [--max-steps N]\n"
     "       tuko-cli levels | validate | suggest | generate --level ID   (tuko-cli validate --help)\n"
-    "       tuko-cli prefs show [--data-dir DIR]   (the player's saved progress and settings)\n"
+    "       tuko-cli prefs show | reset [--data-dir DIR]   (the player's saved progress and settings)\n"
     "       tuko-cli --help | --version\n"
     "\n"
     "Builds a level's board exactly as the game does and prints it as one JSON object.\n"
@@ -274,7 +274,7 @@ int main(int argc, char** argv)
             return kExitOk;
         }
         if (tuko::tools::IsPrefsCommand(args)) {
-            return tuko::tools::RunPrefsCommand(args, std::cout, std::cerr);
+            return tuko::tools::RunPrefsCommand(args, std::cin, std::cout, std::cerr);
         }
         if (tuko::tools::IsLevelCommand(args)) {
             return tuko::tools::RunLevelCommand(args, std::cout, std::cerr);
