@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the package tests: a scratch folder removed on exit, failing with one clear line,
 # and the checks an installed game must pass wherever its files ended up.
 set -euo pipefail

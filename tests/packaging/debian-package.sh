@@ -2,6 +2,7 @@
 # cpack -G DEB: the package is named as Debian expects, declares the libraries the programs
 # link (dpkg-shlibdeps) and, unpacked into a scratch root, plays the first level.
 #   debian-package.sh BUILD_DIR VERSION FIRST_LEVEL
+# shellcheck source=tests/packaging/common.sh
 source "$(dirname "$0")/common.sh"
 build=$1 version=$2 first_level=$3
 need dpkg-shlibdeps

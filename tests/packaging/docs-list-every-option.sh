@@ -2,6 +2,7 @@
 # What the player reads stays what the game does: the README shows tuko --help as it is, the
 # man page describes every option it lists, and the metainfo's newest release is this version.
 #   docs-list-every-option.sh TUKO SOURCE_DIR VERSION
+# shellcheck source=tests/packaging/common.sh
 source "$(dirname "$0")/common.sh"
 tuko=$1 source_dir=$2 version=$3
 

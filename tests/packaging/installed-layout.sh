@@ -3,6 +3,7 @@
 # size their folder names, and a game that runs from anywhere and still reads its own data once
 # the whole prefix is moved.
 #   installed-layout.sh BUILD_DIR VERSION FIRST_LEVEL
+# shellcheck source=tests/packaging/common.sh
 source "$(dirname "$0")/common.sh"
 build=$1 version=$2 first_level=$3
 need file
