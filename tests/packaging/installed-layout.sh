@@ -22,6 +22,13 @@ for size in 48 64 128 256 512; do
     fail "the ${size}px icon is $(file -b "$icon")"
 done
 
+# The three files name each other by the id: the menu shows the icon, software centres the entry.
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry does not name the icon $id"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo is not for $id"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $id.desktop"
+
 check_installed_game "$prefix" "$version" "$first_level"
 
 # Moved elsewhere, the game reads the data beside it, not the folder it was installed to nor the
