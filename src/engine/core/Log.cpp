@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <mutex>
 
 namespace tuko::engine::log {
@@ -30,6 +32,15 @@ const char* Prefix(Level level)
 
 }  // namespace
 
+bool PrintsInfo()
+{
+    static const bool prints = [] {
+        const char* value = std::getenv("TUKO_LOG");
+        return value != nullptr && std::string_view(value) == "info";
+    }();
+    return prints;
+}
+
 void SetSink(Sink sink)
 {
     std::lock_guard lock(SinkMutex());
@@ -41,6 +52,9 @@ void Write(Level level, std::string_view message)
     std::lock_guard lock(SinkMutex());
     if (CurrentSink()) {
         CurrentSink()(level, message);
+        return;
+    }
+    if (level == Level::Info && !PrintsInfo()) {
         return;
     }
     std::fprintf(stderr, "tuko: %s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());

@@ -13,6 +13,9 @@ using Sink = std::function<void(Level, std::string_view)>;
 
 // Replaces where log lines go; an empty sink restores the default (standard error).
 void SetSink(Sink sink);
+// The default sink prints warnings and errors; information lines only when the environment
+// variable TUKO_LOG is "info", so a player's terminal stays quiet. Sinks see every line.
+bool PrintsInfo();
 void Write(Level level, std::string_view message);
 
 inline void Info(std::string_view message) { Write(Level::Info, message); }
