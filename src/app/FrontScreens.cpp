@@ -13,6 +13,7 @@
 #include "screens/SettingsScreen.h"
 #include "screens/StoryScreen.h"
 #include "screens/TitleScreen.h"
+#include "screens/TutorialScreenBuilder.h"
 #include "screens/VictoryScreen.h"
 #include "ui/UIScreenManager.h"
 
@@ -24,22 +25,6 @@ namespace {
 class ControlsStandIn : public UIScreen {
 public:
     UIScreenId Id() const override { return UIScreenId::Controls; }
-};
-
-// The tutorial is still to come: after the intro story the player goes on to world selection,
-// and nothing is marked done, so the tutorial will still be waiting once it exists.
-class TutorialStandIn : public UIScreen {
-public:
-    UIScreenId Id() const override { return UIScreenId::Tutorial; }
-
-protected:
-    void OnShowFinished() override
-    {
-        UIScreen::OnShowFinished();
-        if (UIScreenManager* manager = UIScreenManager::Instance()) {
-            manager->Transition(UIScreenId::Tutorial, UIScreenId::WorldSelect);
-        }
-    }
 };
 
 constexpr std::array<std::pair<std::string_view, StorySlideGroup>, StorySlideGroupCount> kStoryNames{{
@@ -64,11 +49,12 @@ std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name)
     return std::nullopt;
 }
 
-FrontScreens::FrontScreens(engine::Scene& scene, engine::Node& root, engine::IPlatform& platform, engine::Node* cameraHolder)
+FrontScreens::FrontScreens(engine::Scene& scene, engine::Node& root, engine::IPlatform& platform, engine::Node* cameraHolder,
+                           Character* tuko, Character* ruvo)
     : _kit(std::make_unique<ScreenKit>(scene, &platform))
 {
     scene.CreateNode("Controls", &root).Add<ControlsStandIn>();
-    scene.CreateNode("Tutorial", &root).Add<TutorialStandIn>();
+    BuildTutorialScreen(*_kit, root, {cameraHolder, tuko, ruvo});
     TitleScreen::Create(*_kit, root);
     _story = &StoryScreen::Create(*_kit, root);
     VictoryScreen::Create(*_kit, root)._cameraHolder = cameraHolder;

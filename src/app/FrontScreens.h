@@ -9,6 +9,7 @@
 
 namespace tuko {
 
+class Character;
 class ScreenKit;
 class StoryScreen;
 class UIScreenManager;
@@ -23,13 +24,15 @@ namespace app {
 // "Intro", "EndOfWorld1" ... "EndOfWorld5", "Outro"; none for any other name.
 std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name);
 
-// The screens around the hubs and the board: the title, the story, victory, the quit question,
-// pause, settings, the dialog and the busy spinner, built under the screens' root before the
+// The screens around the hubs and the board: the title, the story, the tutorial, victory, the
+// quit question, pause, settings, the dialog and the busy spinner, built under the screens' root before the
 // screen manager starts there (it registers what it finds and opens on the title).
 class FrontScreens {
 public:
-    // cameraHolder is what the victory popup circles.
-    FrontScreens(engine::Scene& scene, engine::Node& screensRoot, engine::IPlatform& platform, engine::Node* cameraHolder);
+    // cameraHolder is what the tutorial raises and the victory popup circles; tuko and ruvo stand
+    // beside the tutorial board.
+    FrontScreens(engine::Scene& scene, engine::Node& screensRoot, engine::IPlatform& platform, engine::Node* cameraHolder,
+                 Character* tuko, Character* ruvo);
     FrontScreens(const FrontScreens&) = delete;
     FrontScreens& operator=(const FrontScreens&) = delete;
     ~FrontScreens();

@@ -36,6 +36,7 @@
 #include "screens/GameScreenCharacterStage.h"
 #include "screens/QuitScreen.h"
 #include "screens/ScreenKit.h"
+#include "screens/TutorialScreen.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
 #include "world/characters/CharacterManager.h"
@@ -136,10 +137,15 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
         _manager->Transition(UIScreenId::LevelSelect, UIScreenId::Game);
     };
     _finished = stage.Board().Finished.Subscribe([this] {
+        // The tutorial's board is solved on its own screen, which leaves by itself.
+        if (_gameScreen->State() >= TransitionState::HideStart) {
+            return;
+        }
         _play.Stop();
         _play = _scene.Loop().GetSequencer().Start(ReturnToHub());
     });
-    _front = std::make_unique<FrontScreens>(_scene, screensRoot, platform, stage.cameraHolder);
+    _front = std::make_unique<FrontScreens>(_scene, screensRoot, platform, stage.cameraHolder, &game.Characters().Tuko(),
+                                            &game.Characters().Ruvo());
     // The hubs' camera is the stage's: the item collected flies to it, and its world's story
     // follows.
     const auto hookUp = [this, &camera](LevelHub& hub) {
@@ -213,8 +219,16 @@ engine::Sequence HubScreens::TitleAutoplay()
         }
         co_await engine::Until(settled);
         co_await engine::Seconds(0.4f);
-        if (_manager->ActiveScreenId() != UIScreenId::WorldSelect) {
-            // The title and the story each listen for a press anywhere on them.
+        const UIScreen* top = _manager->ActiveScreens().empty() ? nullptr : _manager->ActiveScreens().back();
+        if (top && top->Id() == UIScreenId::Tutorial) {
+            // The lesson says where to tap; while it says nothing, it is busy.
+            const auto* tutorial = dynamic_cast<const TutorialScreen*>(_manager->GetScreen(UIScreenId::Tutorial));
+            const std::vector<glm::vec2> taps = tutorial ? tutorial->SuggestedTaps() : std::vector<glm::vec2>{};
+            if (!taps.empty()) {
+                TapScreen(taps.front());
+            }
+        } else if (_manager->ActiveScreenId() != UIScreenId::WorldSelect) {
+            // The title, the story and the victory popup each listen for a press anywhere on them.
             const glm::vec3 centre = camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
             TapScreen({centre.x, centre.y});
         }

@@ -61,8 +61,8 @@ public:
     // on, taps the tile, solves the board by hints and waits for the hub to return. Quits the
     // loop at the end; the exit status says whether the tile came back completed.
     void StartAutoplay();
-    // From the title as a player would: taps it, and the story if it comes, until world
-    // selection shows; then back to the title, back to its quit question, and yes. Prints each
+    // From the title as a player would: taps it, and the story, the lesson (where it points) and
+    // its victory if they come, until world selection shows; then back to the title, back to its quit question, and yes. Prints each
     // screen as it becomes active; the exit status says whether the whole road was travelled.
     void StartTitleAutoplay();
     int AutoplayExitCode() const { return _autoplayExit; }

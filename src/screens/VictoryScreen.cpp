@@ -122,7 +122,12 @@ bool VictoryScreen::TryGoBack()
 {
     if (UIScreenManager* manager = UIScreenManager::Instance()) {
         manager->Hide(UIScreenId::Victory);
-        manager->Transition(_isTutorial ? UIScreenId::Tutorial : UIScreenId::Game, UIScreenId::LevelSelect);
+        // After the lesson the player chooses an island first.
+        if (_isTutorial) {
+            manager->Transition(UIScreenId::Tutorial, UIScreenId::WorldSelect);
+        } else {
+            manager->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
+        }
     }
     return false;
 }

@@ -19,7 +19,7 @@ class TransitionableLabel;
 
 // The popup over a solved board: a cheer from a shuffled cycle of six, the camera rising and
 // circling the island, and, a moment later, "tap to continue". A tap and the back key both go
-// back to level selection (from the tutorial when this victory ended it).
+// back to level selection, or on to world selection when this victory ended the tutorial.
 class VictoryScreen : public UIScreen {
 public:
     static VictoryScreen& Create(ScreenKit& kit, engine::Node& root);

@@ -361,21 +361,22 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
     }
 }
 
-// A plain start opens on the title. Tapped as a player would, the first run tells the intro on
-// the way to world selection (the tutorial is not built yet, so nothing is marked done and the
-// intro comes again); once the tutorial is done, the title leads straight to world selection.
-// Back from there reaches the title and its quit question, and yes ends the game cleanly.
-TEST_F(GameProcess, TheTitleLeadsThroughTheIntroOnlyUntilTheTutorialIsDoneAndBackOutToQuit)
+// A plain start opens on the title. Tapped as a player would, the first run tells the intro and
+// goes through the whole lesson (tapping where it points) and its victory to world selection;
+// from then on the title leads straight to world selection. Back from there reaches the title
+// and its quit question, and yes ends the game cleanly.
+TEST_F(GameProcess, TheTitleLeadsThroughTheIntroAndTheLessonOnlyOnTheFirstRunAndBackOutToQuit)
 {
     const std::string backOut = "screen Title\nscreen Quit\n";
-    const std::string throughIntro = "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen WorldSelect\n" + backOut;
+    const std::string throughIntro =
+        "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen Victory\nscreen WorldSelect\n" + backOut;
     const std::string straight = "screen Controls\nscreen Title\nscreen WorldSelect\n" + backOut;
     const struct {
         bool tutorialDone;
         const std::string& screens;
     } runs[] = {
         {false, throughIntro},  // a fresh data folder
-        {false, throughIntro},  // the same folder again
+        {false, straight},      // the same folder again: the lesson was marked done
         {true, straight},
     };
     for (const auto& run : runs) {

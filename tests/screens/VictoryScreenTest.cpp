@@ -60,7 +60,7 @@ TEST_F(Victory, SixVictoriesShowSixCheersAndTheSeventhRepeatsTheFirst)
 }
 
 // The tap and the back key must leave the same way: hidden, and back at level select from the
-// game (or from the tutorial the first time).
+// game (or on to world selection from the tutorial the first time).
 TEST_F(Victory, ABackPressLeavesExactlyAsATap)
 {
     struct Case {
@@ -85,7 +85,7 @@ TEST_F(Victory, ABackPressLeavesExactlyAsATap)
         }
         Seconds(2.0f);
         EXPECT_EQ(victory->State(), TransitionState::HideFinish);
-        EXPECT_EQ(manager->ActiveScreenId(), SID::LevelSelect);
+        EXPECT_EQ(manager->ActiveScreenId(), c.tutorialDone ? SID::LevelSelect : SID::WorldSelect);
         EXPECT_EQ(manager->GetScreen(under)->State(), TransitionState::HideFinish);
     }
 }
