@@ -388,6 +388,8 @@ TEST_F(GameProcess, TheTitleLeadsThroughTheIntroAndTheLessonOnlyOnTheFirstRunAnd
         Process game = Tuko({"--headless", "--autoplay", "--open", "title", "--data-dir", data.string()});
         ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
         EXPECT_EQ(game.Out(), run.screens);
+        engine::PreferenceStore stored(data / "prefs");
+        EXPECT_EQ(stored.GetInt("HasCompletedTutorial", 0), 1);
     }
 }
 
