@@ -19,15 +19,15 @@ TutorialArrow::ScreenTarget TutorialArrow::WorldPoint(const engine::Node& target
     };
 }
 
-TutorialArrow::ScreenTarget TutorialArrow::RectCentre(const engine::RectTransform& target)
+TutorialArrow::ScreenTarget TutorialArrow::RectPoint(const engine::RectTransform& target, glm::vec2 normalized)
 {
-    return [&target]() -> glm::vec2 {
+    return [&target, normalized]() -> glm::vec2 {
         const engine::Canvas* canvas = target.GetNode().GetInParent<engine::Canvas>();
         if (!canvas) {
             return glm::vec2(0.0f);
         }
-        const glm::vec2 centre = (target.RectMin() + target.RectMax()) * 0.5f;
-        const glm::vec4 point = canvas->LocalToOutput(target.GetNode()) * glm::vec4(centre, 0.0f, 1.0f);
+        const glm::vec2 local = glm::mix(target.RectMin(), target.RectMax(), normalized);
+        const glm::vec4 point = canvas->LocalToOutput(target.GetNode()) * glm::vec4(local, 0.0f, 1.0f);
         return glm::vec2(point.x, point.y);
     };
 }
@@ -50,7 +50,7 @@ void TutorialArrow::PointAt(ScreenTarget target)
 {
     _target = std::move(target);
     RequestUpdate(true);
-    GetNode().SetLocalEulerAngles({0.0f, 0.0f, flipped ? -lean : lean});
+    GetNode().SetLocalEulerAngles({0.0f, 0.0f, flipped ? lean : -lean});
     Follow();
     if (face) {
         face->Show(0);

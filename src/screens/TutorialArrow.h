@@ -21,7 +21,8 @@ class SpatialTransitionable;
 // One of the lesson's two pointers, drawn on the tutorial's overlay: it pops in over its
 // target, bounces towards it along its own axis and wobbles, and follows the target while the
 // camera moves. The plain arrow leans in from the upper right, the flipped one from the upper
-// left, so two arrows on neighbouring tiles never cover each other.
+// left, so two arrows on neighbouring tiles never cover each other (and the flipped one reaches
+// a button in the lower right corner from inside the screen).
 //
 // Node layout: this node stands on the target (it turns the arrow); its child "Bounce" carries
 // the endless bounce and wobble; the face, with its pop, hangs under that with its tip at the
@@ -33,8 +34,8 @@ public:
 
     // A point of the world as the camera sees it.
     static ScreenTarget WorldPoint(const engine::Node& target, const engine::Camera& camera, glm::vec3 offset = glm::vec3(0.0f));
-    // The centre of an interface rectangle.
-    static ScreenTarget RectCentre(const engine::RectTransform& target);
+    // A point of an interface rectangle, (0, 0) its lower left and (1, 1) its upper right.
+    static ScreenTarget RectPoint(const engine::RectTransform& target, glm::vec2 normalized = glm::vec2(0.5f));
 
     // --- editor references ---
     engine::Node* bounce = nullptr;

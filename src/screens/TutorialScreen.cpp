@@ -336,7 +336,8 @@ void TutorialScreen::PointAtHintButton()
         }
         _hintShown = {};
         if (const auto* rect = _hintButton->GetNode().Get<engine::RectTransform>()) {
-            ToggleArrowFlipped(true, TutorialArrow::RectCentre(*rect));
+            // At the button's upper left rim, clear of its caption.
+            ToggleArrowFlipped(true, TutorialArrow::RectPoint(*rect, {0.3f, 0.75f}));
         }
         _targetCoordinates = std::vector<HexCoordinates>{};
     });
@@ -457,7 +458,7 @@ std::optional<glm::vec2> TutorialScreen::HintButtonCentre() const
         return std::nullopt;
     }
     const auto* rect = _hintButton->GetNode().Get<engine::RectTransform>();
-    return rect ? std::optional<glm::vec2>(TutorialArrow::RectCentre(*rect)()) : std::nullopt;
+    return rect ? std::optional<glm::vec2>(TutorialArrow::RectPoint(*rect)()) : std::nullopt;
 }
 
 std::vector<glm::vec2> TutorialScreen::SuggestedTaps() const

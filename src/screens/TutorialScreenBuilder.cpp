@@ -25,9 +25,10 @@ using engine::Node;
 namespace {
 
 constexpr glm::vec2 kArrowSize{64.0f, 96.0f};
-// The characters' windows take the top 160 units of either corner.
-constexpr float kPanelTop = 172.0f;
-constexpr glm::vec2 kPanelSize{504.0f, 250.0f};
+// Under the characters' windows (the top 160 units of either corner), over the ring the raised
+// camera leaves above the island.
+constexpr float kPanelTop = 166.0f;
+constexpr glm::vec2 kPanelSize{520.0f, 196.0f};
 
 const FadeTransitionableSettings& PanelFade()
 {
@@ -101,11 +102,12 @@ TutorialScreen& BuildTutorialScreen(ScreenKit& kit, Node& screensRoot, const Tut
     panelRect.SetAnchoredPosition({0.0f, -kPanelTop});
     kit.Rounded(panel, kit.style.panel, 26.0f).raycastTarget = false;
     Node& text = scene.CreateNode("Text", &panel);
-    text.Add<engine::RectTransform>().Stretch({22, 22, 18, 18});
-    engine::Label& label = kit.Text(text, 27.0f, kit.style.text);
+    text.Add<engine::RectTransform>().Stretch({18, 18, 10, 10});
+    engine::Label& label = kit.Text(text, 22.0f, kit.style.text);
+    label.lineSpacing = 0.95f;
     label.verticalAlign = engine::VerticalAlign::Middle;
-    label.sprites.push_back({PaintTapIcon(48), {0.0f, 0.0f, 1.0f, 1.0f}});
-    panel.Add<engine::AlphaGroup>().alpha = 0.0f;
+    label.sprites.push_back({PaintTapIcon(40), {0.0f, 0.0f, 1.0f, 1.0f}});
+    panel.Add<engine::AlphaGroup>();
     auto& fade = panel.Add<FadeGroupTransitionable>(&PanelFade(), true);
 
     // Where the game screen has its hint button, so the lesson's button is the one players meet
