@@ -41,17 +41,22 @@ TEST_F(CharacterPlay, TheFirstMischiefWaitsFortyFiveToSixtySecondsOfRuvoIdling)
     EXPECT_EQ(MischiefCount(ruvo), 1);
 }
 
-// The pause screen as the screen manager knows it.
-class PauseScreen : public UIScreen {
+// A screen that holds the mischief while it is up, as the screen manager knows it.
+class HoldingScreen : public UIScreen {
 public:
-    UIScreenId Id() const override { return UIScreenId::Pause; }
+    explicit HoldingScreen(UIScreenId id) : _id(id) {}
+    UIScreenId Id() const override { return _id; }
+
+private:
+    UIScreenId _id;
 };
 
-TEST_F(CharacterPlay, TheTimerStandsStillWhilePausedOrWithRuvoHidden)
+TEST_F(CharacterPlay, TheTimerStandsStillWhilePausedDuringTheLessonOrWithRuvoHidden)
 {
     struct Case {
         const char* name;
         std::function<void(CharacterFixture&, UIScreen&)> hold, release;
+        UIScreenId screen = UIScreenId::Pause;
     } cases[] = {
         {"paused", [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::ShowFinish); },
          [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::HideFinish); }},
@@ -59,14 +64,16 @@ TEST_F(CharacterPlay, TheTimerStandsStillWhilePausedOrWithRuvoHidden)
          [](CharacterFixture&, UIScreen& pause) { pause.SetState(TransitionState::HideFinish); }},
         {"Ruvo hidden", [](CharacterFixture& f, UIScreen&) { f.Characters().Ruvo().HideInstant(); },
          [](CharacterFixture& f, UIScreen&) { f.ShowRuvoIdle(); }},
+        {"tutorial", [](CharacterFixture&, UIScreen& tutorial) { tutorial.SetState(TransitionState::ShowFinish); },
+         [](CharacterFixture&, UIScreen& tutorial) { tutorial.SetState(TransitionState::HideFinish); }, UIScreenId::Tutorial},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Build();
         engine::Node& screens = _scene->CreateNode("Screens");
-        engine::Node& pauseNode = _scene->CreateNode("Pause", &screens);
+        engine::Node& pauseNode = _scene->CreateNode(ToString(c.screen), &screens);
         pauseNode.Add<engine::Canvas>();
-        UIScreen& pause = pauseNode.Add<PauseScreen>();
+        UIScreen& pause = pauseNode.Add<HoldingScreen>(c.screen);
         screens.Add<UIScreenManager>();
         Step();
         ShowRuvoIdle();

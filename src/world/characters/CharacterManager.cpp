@@ -200,6 +200,10 @@ void CharacterManager::OnUpdate(float deltaTime)
         if (const UIScreen* pause = screens->GetScreen(UIScreenId::Pause); pause && pause->State() != TransitionState::HideFinish) {
             return;
         }
+        // Ruvo only watches the lesson: nothing may land on the board Tuko is explaining.
+        if (const UIScreen* tutorial = screens->GetScreen(UIScreenId::Tutorial); tutorial && tutorial->State() != TransitionState::HideFinish) {
+            return;
+        }
     }
     _mischiefTimer -= deltaTime;
     if (_mischiefTimer <= 0.0f) {
