@@ -46,8 +46,8 @@ float EdgeDistance(glm::vec2 p, const std::array<glm::vec2, N>& polygon)
     return nearest;
 }
 
-// Colour and coverage of one pixel, from 4 x 4 samples: fill inside, outline within border of
-// the edge (inside or out).
+// One sample per pixel centre; shade gives its colour with the coverage in alpha, smoothed over
+// a pixel from distances, so edges come out soft without supersampling.
 template <class Shade>
 void Paint(engine::Texture& texture, Shade shade)
 {
@@ -56,25 +56,24 @@ void Paint(engine::Texture& texture, Shade shade)
     auto& pixels = texture.Pixels();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            glm::vec4 sum(0.0f);
-            for (int sy = 0; sy < 4; ++sy) {
-                for (int sx = 0; sx < 4; ++sx) {
-                    const glm::vec2 p(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f,
-                                      static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f);
-                    const glm::vec4 c = shade(p);
-                    sum += glm::vec4(glm::vec3(c) * c.a, c.a);
-                }
-            }
-            sum /= 16.0f;
-            const glm::vec3 colour = sum.a > 0.0f ? glm::vec3(sum) / sum.a : glm::vec3(0.0f);
+            const glm::vec4 c = glm::clamp(shade(glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), 0.0f, 1.0f);
             const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            for (int k = 0; k < 3; ++k) {
-                pixels[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(colour[k] * 255.0f));
+            for (int k = 0; k < 4; ++k) {
+                pixels[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
             }
-            pixels[at + 3] = static_cast<std::uint8_t>(std::lround(sum.a * 255.0f));
         }
     }
     texture.MarkChanged();
+}
+
+// A band's colour: fill inside `inner` (signed distance, negative inside), outline out to
+// `outer`, transparent beyond, each edge smoothed over one pixel.
+glm::vec4 Banded(float distance, float inner, float outer, glm::vec4 fill, glm::vec4 outline)
+{
+    const float fillWeight = std::clamp(inner - distance + 0.5f, 0.0f, 1.0f);
+    const float coverage = std::clamp(outer - distance + 0.5f, 0.0f, 1.0f);
+    const glm::vec4 colour = glm::mix(outline, fill, fillWeight);
+    return {glm::vec3(colour), colour.a * coverage};
 }
 
 }  // namespace
@@ -99,10 +98,7 @@ std::shared_ptr<engine::Texture> PaintTutorialArrow(int width, int height)
     }};
     Paint(*texture, [&](glm::vec2 p) {
         const float edge = EdgeDistance(p, arrow);
-        if (Inside(p, arrow)) {
-            return edge < border ? kOutline : kFill;
-        }
-        return edge < border * 0.5f ? kOutline : glm::vec4(0.0f);
+        return Banded(Inside(p, arrow) ? -edge : edge, -border, border * 0.5f, kFill, kOutline);
     });
     return texture;
 }
@@ -112,15 +108,13 @@ std::shared_ptr<engine::Texture> PaintTapIcon(int size)
     auto texture = std::make_shared<engine::Texture>(size, size);
     const float s = static_cast<float>(size);
     const glm::vec2 centre(s * 0.5f);
+    const float unit = s * 0.5f;
     Paint(*texture, [&](glm::vec2 p) {
-        const float r = glm::length(p - centre) / (s * 0.5f);
-        if (r < 0.32f) {
-            return kFill;
-        }
-        if (r > 0.62f && r < 0.9f) {
-            return glm::vec4(glm::vec3(kFill), 0.8f);
-        }
-        return glm::vec4(0.0f);
+        const float r = glm::length(p - centre);
+        // The dot, then the ring a little way out.
+        const glm::vec4 dot = Banded(r - unit * 0.32f, -1.0f, 0.0f, kFill, kFill);
+        const glm::vec4 ring = Banded(std::abs(r - unit * 0.76f) - unit * 0.14f, -1.0f, 0.0f, kFill, kFill);
+        return glm::vec4(glm::vec3(kFill), std::max(dot.a, ring.a * 0.8f));
     });
     return texture;
 }
