@@ -1,6 +1,7 @@
 #include "screens/TutorialScreen.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "board/GameInterface.h"
