@@ -22,6 +22,7 @@
 #include "screens/TutorialScreen.h"
 #include "screens/TutorialScreenBuilder.h"
 #include "screens/TutorialTexts.h"
+#include "screens/VictoryScreen.h"
 #include "services/LanguageManager.h"
 #include "ui/FadeGroupTransitionable.h"
 #include "ui/UIButton.h"
@@ -48,7 +49,7 @@ public:
         _parts->MakeScreen("Controls", root, SID::Controls);
         _parts->MakeScreen("Story", root, SID::Story);
         _parts->MakeScreen("WorldSelect", root, SID::WorldSelect);
-        _parts->MakeScreen("Victory", root, SID::Victory).isPopup = true;
+        VictoryScreen::Create(*_kit, root);
         tutorial = &BuildTutorialScreen(*_kit, root, {Stage().cameraHolder, nullptr, nullptr});
         manager = &root.Add<UIScreenManager>();
         manager->platform = &_platform;
@@ -302,11 +303,11 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_LT(victory->State(), TransitionState::HideStart);
                      t.StepSeconds(1.0f);
                      EXPECT_FALSE(t.manager->IsInteractionBlocked());
-                     // Presses after the lesson block nothing and start nothing.
-                     t.Tap({270, 480});
+                     // A press that reaches the lesson after its end starts nothing and blocks nothing.
+                     t.tutorial->OnGameScreenPressed({});
                      t.StepSeconds(1.0f);
-                     EXPECT_FALSE(t.manager->IsInteractionBlocked());
                      EXPECT_EQ(t.tutorial->Step(), 10);
+                     EXPECT_FALSE(t.manager->IsInteractionBlocked());
                  }},
         StepCase{"BackNeverLeavesTheLesson",
                  [](TutorialFixture& t) {
@@ -323,25 +324,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 // The whole lesson as the campaign driver plays it: every tap it suggests is taken by the step
-// (never a refused tile), and it ends on the victory popup, which this screen leaves to world
-// selection with the board taken down.
-TEST_F(TutorialFixture, ItsSuggestedTapsCarryAPlayerThroughTheWholeLesson)
+// (never a refused tile), and it ends on the victory popup, which takes the next tap (the
+// lesson, which has no step left, must not) and leads to world selection with the board taken
+// down and the lesson marked done.
+TEST_F(TutorialFixture, ItsSuggestedTapsCarryAPlayerThroughTheWholeLessonAndItsVictory)
 {
     ASSERT_NO_FATAL_FAILURE(PlayTo(10));
-    for (int i = 0; i < 300 && manager->GetScreen(SID::Victory)->State() != TransitionState::ShowFinish; ++i) {
+    UIScreen* victory = manager->GetScreen(SID::Victory);
+    for (int i = 0; i < 600 && (victory->State() != TransitionState::ShowFinish || manager->IsInteractionBlocked()); ++i) {
         Step();
     }
+    ASSERT_EQ(victory->State(), TransitionState::ShowFinish);
     EXPECT_TRUE(std::none_of(presses.begin(), presses.end(), [](const auto& p) { return !p.second; })) << "a suggested tap was refused";
     EXPECT_TRUE(Controller().IsSolved());
     EXPECT_TRUE(tutorial->HighlightedTiles().empty());
-    manager->Hide(SID::Victory);
-    manager->Transition(SID::Tutorial, SID::WorldSelect);
+    EXPECT_TRUE(tutorial->SuggestedTaps().empty());
+    EXPECT_TRUE(GameConfig::GetBool("HasCompletedTutorial", false));
+
+    Tap({270, 480});
+    EXPECT_EQ(tutorial->Step(), 10) << "the tap reached the lesson under the popup";
     for (int i = 0; i < 900 && tutorial->State() != TransitionState::HideFinish; ++i) {
         Step();
     }
+    EXPECT_EQ(victory->State(), TransitionState::HideFinish);
     EXPECT_EQ(tutorial->State(), TransitionState::HideFinish);
     EXPECT_EQ(Board().GameTileMap().Count(), 0u) << "the board is down";
+    StepSeconds(1.0f);
     EXPECT_EQ(manager->ActiveScreenId(), SID::WorldSelect);
+    EXPECT_FALSE(manager->IsInteractionBlocked());
 }
 
 }  // namespace
