@@ -7,6 +7,7 @@
 #include "app/GameScene.h"
 #include "app/HubScreens.h"
 #include "screens/GameScreen.h"
+#include "screens/TutorialScreen.h"
 #include "app/PlayControls.h"
 #include "app/PlayOptions.h"
 #include "app/PlaySession.h"
@@ -134,8 +135,15 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
     // The game screen takes the board's presses and drags like any screen takes its own.
     platform.Pointer.SubscribeUnscoped([&](const PointerEvent& e) { dispatcher.Process(e); });
     platform.KeyDown.SubscribeUnscoped([&](Key key) {
-        if (hubs.Playing() && (key == Key::H || key == Key::Space || key == Key::Enter)) {
+        if (key != Key::H && key != Key::Space && key != Key::Enter) {
+            return;
+        }
+        if (hubs.Playing()) {
             hubs.Game().OnHintButtonPressed();
+        } else if (auto* tutorial = dynamic_cast<TutorialScreen*>(hubs.Screens().GetScreen(UIScreenId::Tutorial));
+                   tutorial && tutorial->State() == TransitionState::ShowFinish && !hubs.Screens().IsInteractionBlocked()) {
+            // The lesson's hint button answers the same keys, once the lesson asks for it.
+            tutorial->OnHintButtonPressed();
         }
     });
     // The screen manager answers back on the screens; a board has no way back yet but leaving.
