@@ -1,5 +1,7 @@
 #include "screens/TutorialScreenBuilder.h"
 
+#include <algorithm>
+
 #include "engine/canvas/AlphaGroup.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
@@ -25,10 +27,47 @@ using engine::Node;
 namespace {
 
 constexpr glm::vec2 kArrowSize{64.0f, 96.0f};
-// Under the characters' windows (the top 160 units of either corner), over the ring the raised
+// Under the characters' windows (the top 160 pixels of either corner), over the ring the raised
 // camera leaves above the island.
-constexpr float kPanelTop = 166.0f;
+constexpr float kWindowsBottom = 160.0f;
+constexpr float kPanelGap = 6.0f;
 constexpr glm::vec2 kPanelSize{520.0f, 196.0f};
+constexpr glm::vec2 kSidePanelSize{420.0f, 300.0f};
+
+// Where the instruction panel goes: across the top in portrait; in a wide window, where the
+// island leaves the top no room, down the left side under Ruvo's window.
+class PanelPlacement : public engine::Component {
+public:
+    PanelPlacement(engine::Canvas& canvas, engine::RectTransform& panel) : _canvas(canvas), _panel(panel) {}
+
+protected:
+    void OnCreate() override { RequestUpdate(true); }
+    void OnStart() override { Apply(); }
+    void OnUpdate(float) override { Apply(); }
+
+private:
+    void Apply()
+    {
+        const glm::vec2 screen(_canvas.ScreenSize());
+        const float scale = std::max(_canvas.ScaleFactor(), 0.0001f);
+        const glm::vec2 size = screen / scale;
+        // The island takes about a square of the screen's height in the middle.
+        const float side = (size.x - size.y) * 0.5f;
+        const float top = kWindowsBottom / scale + kPanelGap;
+        if (side >= kSidePanelSize.x * 0.8f) {
+            _panel.anchorMin = _panel.anchorMax = _panel.pivot = {0.0f, 1.0f};
+            _panel.sizeDelta = {std::min(kSidePanelSize.x, side - 2.0f * layout::Margin), kSidePanelSize.y};
+            _panel.SetAnchoredPosition({layout::Margin, -top});
+        } else {
+            _panel.anchorMin = _panel.anchorMax = _panel.pivot = {0.5f, 1.0f};
+            _panel.sizeDelta = kPanelSize;
+            _panel.SetAnchoredPosition({0.0f, -top});
+        }
+    }
+
+    engine::Canvas& _canvas;
+    engine::RectTransform& _panel;
+};
 
 const FadeTransitionableSettings& PanelFade()
 {
@@ -97,9 +136,7 @@ TutorialScreen& BuildTutorialScreen(ScreenKit& kit, Node& screensRoot, const Tut
     // The instruction panel.
     Node& panel = scene.CreateNode("Instructions", &safe);
     auto& panelRect = panel.Add<engine::RectTransform>();
-    panelRect.anchorMin = panelRect.anchorMax = panelRect.pivot = {0.5f, 1.0f};
-    panelRect.sizeDelta = kPanelSize;
-    panelRect.SetAnchoredPosition({0.0f, -kPanelTop});
+    panel.Add<PanelPlacement>(*node.Get<engine::Canvas>(), panelRect);
     kit.Rounded(panel, kit.style.panel, 26.0f).raycastTarget = false;
     Node& text = scene.CreateNode("Text", &panel);
     text.Add<engine::RectTransform>().Stretch({18, 18, 10, 10});
