@@ -36,7 +36,7 @@ class UITouchListener;
 //   1  text 0, hello          any press -> the first waterway's two ends, pointed at
 //   2  text 1, the waterway   any press -> the first tile of the hint pair to pick
 //   3  text 2, pick it        that tile -> the second one, to swap with
-//   4  text 3, swap           that tile -> the swap is made (its first tile locks)
+//   4  text 3, swap           that tile -> the pair swaps
 //   5  text 4, nice work      any press -> the first two locked tiles, pointed at
 //   6  text 5, locked tiles   any press -> the hint button
 //   7  text 6, the hint       the button -> the hinted pair, the only cells open
