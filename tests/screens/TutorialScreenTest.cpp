@@ -165,7 +165,7 @@ TEST(TutorialTexts, EveryTextHasItsWordsAndOnlyThePromptingOnesEndInATap)
     EXPECT_EQ(TutorialText(TutorialTextCount), "");
 }
 
-// The list of what must hold at each step, each played from the start with real taps.
+// What must hold at each step of the lesson, each played from the start with real taps.
 struct StepCase {
     const char* name;
     std::function<void(TutorialFixture&)> run;
