@@ -218,9 +218,17 @@ void LevelHub::OnShowFinished()
 
 void LevelHub::PlaceOn(HubCharacter& character, HubTile& tile, bool isTuko)
 {
-    engine::Node& node = character.Transition().GetNode();
+    engine::Node& node = character.Presence().GetNode();
     node.SetPosition(tile.GetNode().Position());
+    // He keeps his size as the tile shown would have it: a tile still shrunk for its show
+    // must not blow him up as it grows.
+    const glm::vec3 size = node.LossyScale();
     node.SetParent(&tile.GetNode(), true);
+    const engine::Node* under = tile.GetNode().Parent();
+    const glm::vec3 shownTile = (under ? under->LossyScale() : glm::vec3(1.0f)) * tile.InitialScale();
+    if (shownTile.x != 0.0f && shownTile.y != 0.0f && shownTile.z != 0.0f) {
+        node.SetLocalScale(size / shownTile);
+    }
     HubTile*& waitingOn = isTuko ? _tukoTile : _ruvoTile;
     StateChangedEvent::Token& token = isTuko ? _tukoToken : _ruvoToken;
     if (waitingOn) {
@@ -284,7 +292,7 @@ void LevelHub::PrepareCharacters()
         tuko->SetBool("Celebrate", false);
     }
     if (!_tutorial && lastPlayed >= 0) {
-        _focusTarget = tuko ? &tuko->Transition().GetNode() : (enterTile ? &enterTile->GetNode() : nullptr);
+        _focusTarget = tuko ? &tuko->Presence().GetNode() : (enterTile ? &enterTile->GetNode() : nullptr);
         if (LevelTile* tile = lastPlayedTile()) {
             _focusTarget = &tile->GetNode();
             if (tuko) {
@@ -322,10 +330,10 @@ void LevelHub::OnTukoTileStateChanged(HubTile& tile, TransitionState state)
     }
     tile.StateChanged.Unsubscribe(_tukoToken);
     _tukoTile = nullptr;
-    engine::Node& node = tuko->Transition().GetNode();
+    engine::Node& node = tuko->Presence().GetNode();
     node.SetPosition(tile.GetNode().Position());
     node.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
-    tuko->Transition().Reinitialize();
+    tuko->Pose().Reinitialize();
     if (HubTutorialCompleted()) {
         ShowTuko();
     }
@@ -338,17 +346,17 @@ void LevelHub::OnRuvoTileStateChanged(HubTile& tile, TransitionState state)
     }
     tile.StateChanged.Unsubscribe(_ruvoToken);
     _ruvoTile = nullptr;
-    engine::Node& node = ruvo->Transition().GetNode();
+    engine::Node& node = ruvo->Presence().GetNode();
     node.SetPosition(tile.GetNode().Position());
     if (tuko) {
         // Faces his brother, turned about the vertical axis only.
-        glm::vec3 look = tuko->Transition().GetNode().Position() - node.Position();
+        glm::vec3 look = tuko->Presence().GetNode().Position() - node.Position();
         look.y = 0.0f;
         if (glm::dot(look, look) > 1e-8f) {
             node.SetRotation(glm::angleAxis(std::atan2(look.x, look.z), glm::vec3(0.0f, 1.0f, 0.0f)));
         }
     }
-    ruvo->Transition().Reinitialize();
+    ruvo->Pose().Reinitialize();
     if (!_tutorial) {
         ShowRuvo();
     }
@@ -357,7 +365,7 @@ void LevelHub::OnRuvoTileStateChanged(HubTile& tile, TransitionState state)
 void LevelHub::ShowTuko()
 {
     if (tuko) {
-        tuko->Transition().Show(0);
+        tuko->Presence().Show(0);
         tuko->Play("Appear");
     }
 }
@@ -365,7 +373,7 @@ void LevelHub::ShowTuko()
 void LevelHub::ShowRuvo()
 {
     if (ruvo) {
-        ruvo->Transition().Show(0);
+        ruvo->Presence().Show(0);
         ruvo->Play("Appear");
     }
 }
@@ -435,15 +443,16 @@ void LevelHub::CollectWorldItem()
 
 void LevelHub::JumpAway(HubCharacter& character)
 {
-    SpatialTransitionable& transition = character.Transition();
+    Transitionable& transition = character.Presence();
+    engine::Node& node = transition.GetNode();
+    // Off his tile even when hidden, so he does not shrink with it as it hides.
+    if (GetNode().ChildCount() > 0) {
+        node.SetParent(&GetNode().Child(0), true);
+    }
     if (transition.State() == TransitionState::HideFinish) {
         return;
     }
     character.SetTrigger("Jump");
-    engine::Node& node = transition.GetNode();
-    if (GetNode().ChildCount() > 0) {
-        node.SetParent(&GetNode().Child(0), true);
-    }
     engine::BlendableMoveLocalBy(node, {0.0f, CharacterJumpHeight, 0.0f}, CharacterJumpDuration)
         .SetEase(engine::Ease::InCubic)
         .OnComplete([&transition] { transition.HideInstant(); });

@@ -41,6 +41,15 @@ LevelHub* LevelSelectScreen::CurrentWorld() const
     return progress ? progress->CurrentHub() : nullptr;
 }
 
+HubCharacter* LevelSelectScreen::Guide() const
+{
+    if (tuko) {
+        return tuko;
+    }
+    const LevelHub* world = CurrentWorld();
+    return world ? world->tuko : nullptr;
+}
+
 void LevelSelectScreen::Block(bool value)
 {
     if (auto* screens = UIScreenManager::Instance()) {
@@ -113,8 +122,9 @@ void LevelSelectScreen::OnShowFinished()
     if (tutorial) {
         Block(true);
         EaseCamera(true, [this] {
-            if (tuko) {
-                tuko->Transition().Show(0);
+            if (HubCharacter* guide = Guide()) {
+                guide->Presence().Show(0);
+                guide->Play("Appear");
             }
             TutorialStep(nullptr, nullptr);
         });
@@ -303,8 +313,8 @@ void LevelSelectScreen::OnLevelSelected(const LevelData& level)
         StartLevel(level);
         return;
     }
-    if (tuko) {
-        tuko->Transition().Hide(0);
+    if (HubCharacter* guide = Guide()) {
+        guide->Presence().Hide(0);
     }
     if (labelFade) {
         labelFade->Hide(0);

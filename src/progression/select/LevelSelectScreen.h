@@ -34,7 +34,7 @@ public:
     FadeGroupTransitionable* labelFade = nullptr;
     engine::Canvas* overlayCanvas = nullptr;
     engine::Node* tutorialPressListener = nullptr;  // its presses call OnGameScreenPressed
-    HubCharacter* tuko = nullptr;                   // the guide; may be empty
+    HubCharacter* tuko = nullptr;                   // the guide; else the hub's own Tuko guides
     std::string text1 = "Welcome to my island! Every tile here is a puzzle Ruvo scrambled.";
     std::string text2 = "That's Ruvo, over by the island's treasure. Fix the puzzles to reach him!";
     std::string text3 = "Tap a glowing tile to start. Each one you solve opens the way on.";
@@ -70,6 +70,7 @@ protected:
 
 private:
     LevelHub* CurrentWorld() const;
+    HubCharacter* Guide() const;
     void ListenToHub(LevelHub& hub);
     void StopListeningToHub();
     void Block(bool value);

@@ -37,6 +37,8 @@ public:
     ~CharacterStage();
 
     CharacterManager& Manager() const { return *_manager; }
+    // Builds more of the two (the hubs' own) from the same models and graphs.
+    CharacterCast& Cast() const { return *_cast; }
     Character& Tuko() const { return *_tuko; }
     Character& Ruvo() const { return *_ruvo; }
     Character& RuvoOnBoard() const { return *_ruvoOnBoard; }

@@ -31,7 +31,8 @@ public:
         node->Add<engine::MeshRenderer>();
         spatial = &node->Add<SpatialTransitionable>(&show);
     }
-    SpatialTransitionable& Transition() override { return *spatial; }
+    Transitionable& Presence() override { return *spatial; }
+    SpatialTransitionable& Pose() override { return *spatial; }
     void Play(std::string_view state) override { calls.push_back("Play " + std::string(state)); }
     void SetTrigger(std::string_view trigger) override { calls.push_back("Trigger " + std::string(trigger)); }
     void SetBool(std::string_view name, bool value) override

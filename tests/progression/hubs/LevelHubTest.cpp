@@ -233,8 +233,12 @@ TEST_F(LevelHubTest, AHiddenHubTakesNoTaps)
 
 TEST_F(LevelHubTest, CharactersStandWhereTheProgressPutsThem)
 {
-    FakeCharacter tuko(scene, "Tuko", art.tileShow);
-    FakeCharacter ruvo(scene, "Ruvo", art.tileShow);
+    // Characters drop in from above; the tiles they stand on grow from small as they show.
+    SpatialTransitionableSettings drop;
+    drop.movementEnabled = true;
+    drop.movement = {0.0f, 2.0f, 0.0f};
+    FakeCharacter tuko(scene, "Tuko", drop);
+    FakeCharacter ruvo(scene, "Ruvo", drop);
     engine::Node* ruvoHome = &scene.CreateNode("Ruvo Home");
     struct Case {
         const char* name;
@@ -278,6 +282,9 @@ TEST_F(LevelHubTest, CharactersStandWhereTheProgressPutsThem)
         Run(3.0f);
         EXPECT_EQ(IsShowingOrShown(tuko.spatial->State()), c.shownByHub);
         EXPECT_EQ(IsShowingOrShown(ruvo.spatial->State()), c.shownByHub && c.ruvoOnExit);
+        // Placed on a tile still shrunk for its show, they keep their own size once it has grown.
+        EXPECT_NEAR(tuko.node->LossyScale().x, 1.0f, 1e-4f);
+        EXPECT_NEAR(ruvo.node->LossyScale().y, 1.0f, 1e-4f);
         // Leaving, whoever stands there jumps off.
         hub->Hide(0);
         Run(3.0f);
