@@ -41,6 +41,7 @@
 #include "ui/UIScreenManager.h"
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterStage.h"
+#include "world/characters/HubCharacters.h"
 
 namespace tuko::app {
 namespace {
@@ -148,8 +149,9 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
                                             &game.Characters().Ruvo());
     // The hubs' camera is the stage's: the item collected flies to it, and its world's story
     // follows.
-    const auto hookUp = [this, &camera](LevelHub& hub) {
+    const auto hookUp = [this, &camera, &game](LevelHub& hub) {
         hub.worldCamera = &camera;
+        AddHubCharacters(hub, game.Characters().Cast());
         hub.showStory = [this](const std::string& story) { _front->TellStory(*_manager, story); };
     };
     _factory->onBuilt = hookUp;
