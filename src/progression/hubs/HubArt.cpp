@@ -62,6 +62,7 @@ HubArt HubArt::Plain(engine::Node& holder)
     art.tileMesh = Shared(Hexagon(art.tileRadius, art.tileHeight, 0.05f));
     art.sceneryMesh = Shared(Hexagon(art.tileRadius, art.tileHeight * 0.8f, 0.05f));
     art.markerMesh = Shared(Hexagon(art.tileRadius * 0.62f, 0.06f));
+    art.shoalMesh = Shared(Hexagon(art.worldIslandRadius * 1.06f, 0.06f));
     art.difficultyMarkMesh = Shared(Box({0.17f, 0.18f, 0.17f}));
     art.lockMesh = Shared(LockMesh());
     art.flagMesh = Shared(FlagMesh());
@@ -97,6 +98,13 @@ HubArt HubArt::Plain(engine::Node& holder)
     highlight.Add<engine::MeshRenderer>(Shared(Hexagon(art.tileRadius * 1.08f, 0.04f)), glow).castShadows = false;
     highlight.SetActive(false);
     art.highlightTemplate = &highlight;
+    // A ring of light on the water around an open world's island.
+    engine::Node& worldHighlight = holder.GetScene().CreateNode("TileHighlight", &holder);
+    auto worldGlow = Glow("World Highlight", {1.0f, 0.95f, 0.55f, 0.6f});
+    worldGlow->SetFloat(engine::ShaderIds::Opacity, 0.0f);
+    worldHighlight.Add<engine::MeshRenderer>(Shared(Hexagon(art.worldIslandRadius * 1.16f, 0.03f)), worldGlow).castShadows = false;
+    worldHighlight.SetActive(false);
+    art.worldHighlightTemplate = &worldHighlight;
 
     // Tiles rise from below the sea and settle with a small overshoot.
     art.tileShow.movementEnabled = true;

@@ -23,6 +23,9 @@ struct HubArt {
     float tileSpacing = 1.0f;
     float tileRadius = 0.92f;
     float tileHeight = 0.5f;
+    // A world's island in miniature on the world hub: how far it reaches, how high its middle.
+    float worldIslandRadius = 1.7f;
+    float worldIslandHeight = 0.42f;
 
     std::shared_ptr<engine::Mesh> tileMesh;         // level, entry and exit tiles
     std::shared_ptr<engine::Mesh> sceneryMesh;      // the scenery tiles around them
@@ -34,6 +37,7 @@ struct HubArt {
     std::shared_ptr<engine::Mesh> rewardMesh;       // the world item on the exit tile
     std::shared_ptr<engine::Mesh> cloudMesh;
     std::shared_ptr<engine::Mesh> islandMesh;       // the ground under the whole hub (optional)
+    std::shared_ptr<engine::Mesh> shoalMesh;        // the state-coloured shallows around a world's island
 
     std::shared_ptr<engine::Material> tileMaterial;
     std::shared_ptr<engine::Material> sceneryMaterial;
@@ -58,6 +62,7 @@ struct HubArt {
 
     // An inactive node under the art's own holder: the glow copied onto unlocked tiles.
     engine::Node* highlightTemplate = nullptr;
+    engine::Node* worldHighlightTemplate = nullptr;  // the same around a world's island
 
     SpatialTransitionableSettings tileShow;
     HubTileSettings tileSettings = HubTileSettings::Authored();

@@ -41,16 +41,22 @@ MeshRenderer* AddPart(Node& parent, const char* name, const std::shared_ptr<engi
 }
 
 // A tile's node with its body and collider; the caller adds its parts and then its component.
-Node& TileNode(Node& parent, const char* name, glm::vec3 position, const HubArt& art, const std::shared_ptr<engine::Mesh>& body,
+Node& TileNode(Node& parent, const char* name, glm::vec3 position, float radius, float height, const std::shared_ptr<engine::Mesh>& body,
                const std::shared_ptr<engine::Material>& material, engine::Collider*& collider)
 {
     Node& node = parent.GetScene().CreateNode(name, &parent);
     node.SetLayer(HubLayer);
     node.SetLocalPosition(position);
     AddPart(node, "Body", body, material);
-    collider = &node.Add<engine::HexPrismCollider>(art.tileRadius, art.tileHeight);
-    collider->SetCenter({0.0f, art.tileHeight * 0.5f, 0.0f});
+    collider = &node.Add<engine::HexPrismCollider>(radius, height);
+    collider->SetCenter({0.0f, height * 0.5f, 0.0f});
     return node;
+}
+
+Node& TileNode(Node& parent, const char* name, glm::vec3 position, const HubArt& art, const std::shared_ptr<engine::Mesh>& body,
+               const std::shared_ptr<engine::Material>& material, engine::Collider*& collider)
+{
+    return TileNode(parent, name, position, art.tileRadius, art.tileHeight, body, material, collider);
 }
 
 // Staggered shows run from the left of the island to the right.
@@ -66,24 +72,40 @@ void OrderLeftToRight(std::vector<Transitionable*>& children)
     }
 }
 
-HubTilePath& AddPath(Node& parent, HubTile& from, HubTile& to, const HubArt& art, const std::shared_ptr<engine::Material>& material)
+// A path's ends stop at the rim, radius from the tiles' centres, drawn at height lift.
+HubTilePath& AddPath(Node& parent, HubTile& from, HubTile& to, const HubArt& art, const std::shared_ptr<engine::Material>& material,
+                     float rim, float lift)
 {
     // Where the tiles stand once shown (they wait below the sea until then).
     const glm::vec3 a = from.InitialPosition();
     const glm::vec3 b = to.InitialPosition();
     Node& node = parent.GetScene().CreateNode("Path " + from.GetNode().Name() + " - " + to.GetNode().Name(), &parent);
     node.SetLayer(HubLayer);
-    node.SetLocalPosition((a + b) * 0.5f + glm::vec3(0.0f, art.tileHeight + 0.03f, 0.0f));
+    const glm::vec3 up(0.0f, lift, 0.0f);
+    node.SetLocalPosition((a + b) * 0.5f + up);
     // Flat on the ground, from rim to rim rather than across the tiles' tops.
     const glm::vec3 half = (b - a) * 0.5f;
     const float length = glm::length(half);
-    const glm::vec3 trim = length > 0.0f ? half / length * std::min(art.tileRadius * 0.87f, length) : glm::vec3(0.0f);
-    const glm::vec3 lift(0.0f, art.tileHeight + 0.03f, 0.0f);
-    const std::vector<glm::vec3> ends{node.InverseTransformPoint(parent.TransformPoint(a + lift + trim)),
-                                      node.InverseTransformPoint(parent.TransformPoint(b + lift - trim))};
+    const glm::vec3 trim = length > 0.0f ? half / length * std::min(rim, length) : glm::vec3(0.0f);
+    const std::vector<glm::vec3> ends{node.InverseTransformPoint(parent.TransformPoint(a + up + trim)),
+                                      node.InverseTransformPoint(parent.TransformPoint(b + up - trim))};
     auto& line = node.Add<MeshRenderer>(std::make_shared<engine::Mesh>(engine::MeshBuilder::Ribbon(ends, art.pathWidth)), material);
     line.castShadows = false;
     return node.AddWith<HubTilePath>([&line](HubTilePath& path) { path.lineRenderer = &line; }, &art.tileShow, &from, &to);
+}
+
+WorldTile& AddWorldTile(Node& node, const WorldRecord* world, engine::Collider* collider, MeshRenderer* marker, MeshRenderer* lock,
+                        MeshRenderer* flag, const HubArt& art)
+{
+    return node.AddWith<WorldTile>(
+        [&](WorldTile& t) {
+            t.meshCollider = collider;
+            t.marker = marker;
+            t.lockIcon = lock;
+            t.completedFlag = flag;
+            t.levelHub = world;
+        },
+        &art.tileShow, &art.tileSettings);
 }
 
 }  // namespace
@@ -112,7 +134,7 @@ LevelHubSettings MakeLevelHubSettings(const HubArt& art, const ThemeData* theme)
 WorldHubSettings MakeWorldHubSettings(const HubArt& art)
 {
     WorldHubSettings s;
-    s.highlightTemplate = art.highlightTemplate;
+    s.highlightTemplate = art.worldHighlightTemplate ? art.worldHighlightTemplate : art.highlightTemplate;
     s.tileCompletedMaterial = art.tileCompletedMaterial;
     s.tileLockedMaterial = art.tileLockedMaterial;
     s.tileUnlockedMaterial = art.tileUnlockedMaterial;
@@ -227,7 +249,7 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
         HubTile* a = end(from);
         HubTile* b = end(to);
         if (a && b) {
-            paths.push_back(&AddPath(root, *a, *b, art, settings.pathLockedMaterial));
+            paths.push_back(&AddPath(root, *a, *b, art, settings.pathLockedMaterial, art.tileRadius * 0.87f, art.tileHeight + 0.03f));
             children.push_back(paths.back());
         }
     }
@@ -252,33 +274,47 @@ WorldHub& BuildWorldHub(Node& parent, const WorldHubLayout& layout, const HubArt
     root.SetLayer(HubLayer);
     std::vector<Transitionable*> children;
     std::vector<WorldTile*> tiles;
-    const float top = art.tileHeight;
     for (const auto& entry : layout.worlds) {
         const auto* const world = entry.first;
         const auto cell = entry.second;
+        const std::string name = "World " + std::to_string(world ? world->Id : 0);
         engine::Collider* collider = nullptr;
-        Node& node = TileNode(root, ("World " + std::to_string(world ? world->Id : 0)).c_str(), HubCellPosition(cell, art), art,
-                              art.tileMesh, art.tileMaterial, collider);
-        MeshRenderer* marker = AddPart(node, "Marker", art.markerMesh, art.tileLockedMaterial, {0.0f, top, 0.0f});
-        MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.0f});
-        MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.3f, top, art.tileRadius * 0.2f});
-        auto& tile = node.AddWith<WorldTile>(
-            [&](WorldTile& t) {
-                t.meshCollider = collider;
-                t.marker = marker;
-                t.lockIcon = lock;
-                t.completedFlag = flag;
-                t.levelHub = world;
-            },
-            &art.tileShow, &art.tileSettings);
-        tiles.push_back(&tile);
-        children.push_back(&tile);
+        const auto island = world ? settings.islands.find(world->Id) : settings.islands.end();
+        if (island == settings.islands.end() || !island->second) {
+            // A plain tile: the state on its top.
+            const float top = art.tileHeight;
+            Node& node = TileNode(root, name.c_str(), HubCellPosition(cell, art), art, art.tileMesh, art.tileMaterial, collider);
+            MeshRenderer* marker = AddPart(node, "Marker", art.markerMesh, art.tileLockedMaterial, {0.0f, top, 0.0f});
+            MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.06f, 0.0f});
+            MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {art.tileRadius * 0.3f, top, art.tileRadius * 0.2f});
+            tiles.push_back(&AddWorldTile(node, world, collider, marker, lock, flag, art));
+            children.push_back(tiles.back());
+            continue;
+        }
+        // The world's island in miniature: its state in the shallows around it, and a padlock or
+        // a flag on its middle, big enough to read from across the hub.
+        const float top = art.worldIslandHeight;
+        Node& node = TileNode(root, name.c_str(), HubCellPosition(cell, art), art.worldIslandRadius, top, island->second,
+                              settings.islandMaterial, collider);
+        MeshRenderer* marker = AddPart(node, "Marker", art.shoalMesh, art.tileLockedMaterial, {0.0f, 0.0f, 0.0f});
+        MeshRenderer* lock = AddPart(node, "Lock", art.lockMesh, art.lockMaterial, {0.0f, top + 0.02f, 0.0f});
+        MeshRenderer* flag = AddPart(node, "Flag", art.flagMesh, art.flagMaterial, {0.0f, top, 0.0f});
+        for (MeshRenderer* mark : {lock, flag}) {
+            if (mark) {
+                mark->GetNode().SetLocalScale(glm::vec3(1.6f));
+            }
+        }
+        tiles.push_back(&AddWorldTile(node, world, collider, marker, lock, flag, art));
+        children.push_back(tiles.back());
     }
     std::vector<HubTilePath*> paths;
     for (const auto& [from, to] : layout.paths) {
         if (from >= 0 && to >= 0 && static_cast<std::size_t>(from) < tiles.size() && static_cast<std::size_t>(to) < tiles.size()) {
+            // Across the water between islands, from shallows to shallows.
+            const float rim = settings.islands.empty() ? art.tileRadius * 0.87f : art.worldIslandRadius;
+            const float lift = settings.islands.empty() ? art.tileHeight + 0.03f : 0.09f;
             paths.push_back(&AddPath(root, *tiles[static_cast<std::size_t>(from)], *tiles[static_cast<std::size_t>(to)], art,
-                                     settings.pathLockedMaterial));
+                                     settings.pathLockedMaterial, rim, lift));
             children.push_back(paths.back());
         }
     }

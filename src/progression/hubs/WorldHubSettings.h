@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
 namespace tuko {
 
 namespace engine {
 class Material;
+class Mesh;
 class Node;
 }  // namespace engine
 
@@ -18,6 +21,10 @@ struct WorldHubSettings {
     std::shared_ptr<engine::Material> pathCompletedMaterial;
     std::shared_ptr<engine::Material> pathLockedMaterial;
     std::shared_ptr<engine::Material> pathUnlockedMaterial;
+    // Each world's island in miniature, by world id, drawn in place of a plain tile with
+    // islandMaterial (their colours are in the vertices). A world without one gets the tile.
+    std::map<std::int32_t, std::shared_ptr<engine::Mesh>> islands;
+    std::shared_ptr<engine::Material> islandMaterial;
 };
 
 }  // namespace tuko

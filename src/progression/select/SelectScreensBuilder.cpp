@@ -151,8 +151,10 @@ void AttachWorldHub(SelectScreens& screens, WorldHub& hub, const engine::Camera&
         label.verticalAlign = engine::VerticalAlign::Middle;
         label.raycastTarget = false;
         label.color = {1.0f, 1.0f, 1.0f, 1.0f};
-        // Below the tile's near edge, clear of its top.
-        node.Add<ScreenPointFollower>(tile->GetNode(), camera, glm::vec3(0.0f, 0.0f, -1.25f));
+        // Below the tile's near edge (an island's reaches further than a tile's), clear of its top.
+        const auto* prism = dynamic_cast<const engine::HexPrismCollider*>(tile->meshCollider);
+        const float reach = prism ? prism->Radius() : 0.92f;
+        node.Add<ScreenPointFollower>(tile->GetNode(), camera, glm::vec3(0.0f, 0.0f, -(reach + 0.35f)));
         tile->label = &node.Add<TransitionableLabel>(&LabelFade());
         screen.transitionables.push_back(tile->label);
     }

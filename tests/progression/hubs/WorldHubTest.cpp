@@ -1,3 +1,5 @@
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "progression/hubs/HubBuilder.h"
 #include "progression/hubs/HubTilePath.h"
 #include "progression/hubs/WorldHub.h"
@@ -104,6 +106,50 @@ TEST_F(WorldHubTest, ALockedWorldShakesAndRaisesNothingAnOpenOneIsEntered)
     hub->WorldTiles()[1]->ProxyPress();
     EXPECT_EQ(entered.size(), 3u);
     EXPECT_TRUE(hub->HighlightInstances().empty());
+}
+
+TEST_F(WorldHubTest, EachWorldIsItsIslandInMiniatureWithItsStateInTheShallowsAndOnItsMiddle)
+{
+    // Worlds 1 and 2 have their islands, world 3 none: it keeps the plain tile.
+    const auto islandOne = std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(glm::vec3(2.0f)));
+    const auto islandTwo = std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(glm::vec3(2.5f)));
+    settings.islands = {{1, islandOne}, {2, islandTwo}};
+    settings.islandMaterial = art.sceneryMaterial;
+    GameConfig::SetString(LevelManager::CollectedWorldItemKey, "1");
+    ShowHub();
+    const auto part = [this](std::size_t tile, const char* name) {
+        return hub->WorldTiles()[tile]->GetNode().Find(name)->Get<engine::MeshRenderer>();
+    };
+    struct Case {
+        std::size_t tile;
+        const engine::Mesh* body;
+        const std::shared_ptr<engine::Material>* marker;
+        bool lock, flag;
+    };
+    const Case cases[] = {
+        {0, islandOne.get(), &art.tileCompletedMaterial, false, true},
+        {1, islandTwo.get(), &art.tileUnlockedMaterial, false, false},
+        {2, art.tileMesh.get(), &art.tileLockedMaterial, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("world " + std::to_string(c.tile + 1));
+        EXPECT_EQ(part(c.tile, "Body")->mesh.get(), c.body);
+        EXPECT_EQ(part(c.tile, "Marker")->SharedMaterial(), *c.marker);
+        EXPECT_EQ(part(c.tile, "Lock")->Enabled(), c.lock);
+        EXPECT_EQ(part(c.tile, "Flag")->Enabled(), c.flag);
+    }
+    EXPECT_EQ(part(0, "Body")->SharedMaterial(), art.sceneryMaterial);
+    EXPECT_EQ(part(0, "Marker")->mesh, art.shoalMesh);
+
+    // An island takes taps all the way to its shore, well past a plain tile's edge.
+    std::vector<int> entered;
+    const auto onWorldSelected = hub->WorldSelected.Subscribe([&](const WorldRecord& world) { entered.push_back(world.Id); });
+    const glm::vec3 nearShore = hub->WorldTiles()[1]->GetNode().Position() + glm::vec3(0.0f, art.worldIslandHeight, -art.worldIslandRadius * 0.8f);
+    const glm::vec2 point(camera->WorldToScreenPoint(nearShore));
+    auto& dispatcher = scene.Service<engine::PointerDispatcher>();
+    dispatcher.Process({engine::PointerAction::Press, 0, point, {}});
+    dispatcher.Process({engine::PointerAction::Release, 0, point, {}});
+    EXPECT_EQ(entered, std::vector<int>{2});
 }
 
 }  // namespace
