@@ -62,13 +62,16 @@ HubScreens::HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, con
     // The scenery meshes carry their theme's colours.
     _sceneryMaterial = std::make_shared<engine::Material>("Hub Scenery", engine::ShaderKind::Lit, glm::vec4(1.0f));
     _factory = std::make_unique<LevelHubFactory>(_art);
+    _worldHubSettings = MakeWorldHubSettings(_art);
+    _worldHubSettings.islandMaterial = _sceneryMaterial;
     for (const WorldData& world : catalogue.worlds) {
+        _worldHubSettings.islands[world.id] = std::make_shared<engine::Mesh>(models::HubIslandMesh(
+            GetThemeLook(world.theme).palette, world.allowedDecorations, _art.worldIslandRadius, _art.worldIslandHeight));
         LevelHubSettings& look = _factory->AddWorld(world.id, HubLayoutOf(world), library.Theme(world.theme), world.story);
         look.sceneryMesh = std::make_shared<engine::Mesh>(
             models::HubSceneryMesh(GetThemeLook(world.theme).palette, world.allowedDecorations, _art.tileRadius, _art.tileHeight * 0.8f));
         look.sceneryMaterial = _sceneryMaterial;
     }
-    _worldHubSettings = MakeWorldHubSettings(_art);
     // Under the hub view once that exists; the first world's hub is built here meanwhile.
     _worldHolder = &scene.CreateNode("World Holder");
 }
