@@ -69,6 +69,19 @@ TEST_F(WaterFixture, ScrollerMovesTheRipplesByItsHorizontalPositionOnly)
     EXPECT_FLOAT_EQ(Drawn(), -2.0f);
 }
 
+TEST_F(WaterFixture, RipplesKeepPaceWithAViewTravellingOverThem)
+{
+    // The sea shader reads its ripples at world x * 0.33 + offset. A point of the hub at x when
+    // the scroller is at 0 stands travel further left at 1, and must sit on the same ripple.
+    const float travel = 12.5f;
+    const float x = 3.0f;
+    offset.SetTravel(travel);
+    offset.SetValue(0.0f);
+    const float before = x * 0.33f + Drawn();
+    offset.SetValue(1.0f);
+    EXPECT_NEAR((x - travel) * 0.33f + Drawn(), before, 1e-5f);
+}
+
 TEST_F(WaterFixture, ResetGlidesLinearlyAndEndsExactlyOnTarget)
 {
     offset.SetValue(1.0f);

@@ -39,6 +39,12 @@ void HubScroller::Apply()
     self.SetLocalPosition(position);
 }
 
+float HubScroller::Travel() const
+{
+    const engine::Node& self = GetNode();
+    return self.TransformPoint({_end, 0.0f, 0.0f}).x - self.TransformPoint({_start, 0.0f, 0.0f}).x;
+}
+
 float HubScroller::PerPixel() const
 {
     const float span = _end - _start;

@@ -24,6 +24,8 @@ public:
     // The two ends, from nodes under the scroller's own node.
     void SetRange(const engine::Node& start, const engine::Node& end);
     float HorizontalNormalizedPosition() const { return _value; }
+    // How far the hubs move in the world, along x, from position 0 to 1.
+    float Travel() const;
     void SetHorizontalNormalizedPosition(float value);
     void StopMovement() { _velocity = 0.0f; }
 

@@ -13,6 +13,7 @@
 #include "progression/hubs/LevelHub.h"
 #include "progression/hubs/TransferTile.h"
 #include "progression/select/HubScroller.h"
+#include "progression/select/HubWater.h"
 #include "progression/themes/ThemeManager.h"
 #include "puzzle/GameController.h"
 #include "ui/FadeGroupTransitionable.h"
@@ -87,6 +88,10 @@ void LevelSelectScreen::OnShowStarted()
         if (levelScroller && world->enterTile && world->exitTile) {
             levelScroller->SetRange(world->enterTile->GetNode(), world->exitTile->GetNode());
             levelScroller->SetHorizontalNormalizedPosition(world->ScrollerPosition());
+            if (offsetWater) {
+                offsetWater->SetTravel(levelScroller->Travel());
+                offsetWater->ResetValue(world->ScrollerPosition());
+            }
         }
         std::int32_t completed = 0;
         if (const LevelManager* progress = LevelManager::Instance(); progress && world->world) {
@@ -111,7 +116,7 @@ void LevelSelectScreen::OnShowStarted()
 void LevelSelectScreen::OnShowFinished()
 {
     UIScreen::OnShowFinished();
-    // The water follows the scroller here once the scenery effects land.
+    FollowWithWater(true);
     const bool tutorial = !HubTutorialCompleted();
     if (tutorialPressListener) {
         tutorialPressListener->SetActive(tutorial);
@@ -153,6 +158,7 @@ void LevelSelectScreen::OnHideStarted()
             themes->SetActiveTheme(themes->DefaultTheme());
         }
     }
+    FollowWithWater(false);
     UIScreen::OnHideStarted();
 }
 
@@ -272,6 +278,15 @@ void LevelSelectScreen::PanTo(float position, std::function<void()> onComplete)
                     .SetEase(cameraMoveEase)
                     .SetLink(GetNode())
                     .OnComplete(std::move(onComplete));
+}
+
+void LevelSelectScreen::FollowWithWater(bool follow)
+{
+    _water.Reset();
+    if (follow && offsetWater && levelScroller) {
+        HubWater* water = offsetWater;
+        _water = levelScroller->ValueChanged.Subscribe([water](float value) { water->OnScrollerValueChanged({value, 0.0f}); });
+    }
 }
 
 void LevelSelectScreen::OnGameScreenPressed()

@@ -6,6 +6,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Event.h"
 #include "engine/core/Sequencer.h"
+#include "engine/core/Subscription.h"
 #include "engine/tween/Tweens.h"
 #include "ui/UIScreen.h"
 
@@ -14,6 +15,7 @@ namespace tuko {
 class FadeGroupTransitionable;
 class HubCharacter;
 class HubScroller;
+class HubWater;
 class LevelHub;
 struct LevelData;
 namespace engine {
@@ -31,6 +33,7 @@ public:
     Transitionable* progressLabelTransition = nullptr;
     engine::Label* tutorialLabel = nullptr;
     HubScroller* levelScroller = nullptr;
+    HubWater* offsetWater = nullptr;  // may be empty
     FadeGroupTransitionable* labelFade = nullptr;
     engine::Canvas* overlayCanvas = nullptr;
     engine::Node* tutorialPressListener = nullptr;  // its presses call OnGameScreenPressed
@@ -75,6 +78,7 @@ private:
     void StopListeningToHub();
     void Block(bool value);
     void PanTo(float position, std::function<void()> onComplete);
+    void FollowWithWater(bool follow);
 
     bool _isStartingLevel = false;
     int _tutorialStep = 0;
@@ -88,6 +92,7 @@ private:
     engine::SequenceHandle _showSequence;
     engine::TweenHandle _cameraTween;
     engine::TweenHandle _panTween;
+    engine::Subscription _water;
 };
 
 }  // namespace tuko

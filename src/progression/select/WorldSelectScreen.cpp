@@ -8,6 +8,7 @@
 #include "progression/hubs/WorldTile.h"
 #include "progression/select/HubFocus.h"
 #include "progression/select/HubScroller.h"
+#include "progression/select/HubWater.h"
 #include "ui/UIScreenManager.h"
 
 namespace tuko {
@@ -54,8 +55,12 @@ void WorldSelectScreen::OnShowStarted()
         }
         if (focus && levelScroller) {
             levelScroller->SetRange(*worldHub->LeftMostTile(), *worldHub->RightMostTile());
-            levelScroller->SetHorizontalNormalizedPosition(
-                ScrollerPositionFor(focus->GetNode(), *worldHub->LeftMostTile(), *worldHub->RightMostTile()));
+            const float position = ScrollerPositionFor(focus->GetNode(), *worldHub->LeftMostTile(), *worldHub->RightMostTile());
+            levelScroller->SetHorizontalNormalizedPosition(position);
+            if (offsetWater) {
+                offsetWater->SetTravel(levelScroller->Travel());
+                offsetWater->ResetValue(position);
+            }
         }
     }
     // The hub and the screen's own parts start together, a frame later, once the view has moved.
@@ -66,7 +71,16 @@ void WorldSelectScreen::OnShowStarted()
 void WorldSelectScreen::OnShowFinished()
 {
     UIScreen::OnShowFinished();
-    // The water follows the scroller here once the scenery effects land.
+    FollowWithWater(true);
+}
+
+void WorldSelectScreen::FollowWithWater(bool follow)
+{
+    _water.Reset();
+    if (follow && offsetWater && levelScroller) {
+        HubWater* water = offsetWater;
+        _water = levelScroller->ValueChanged.Subscribe([water](float value) { water->OnScrollerValueChanged({value, 0.0f}); });
+    }
 }
 
 void WorldSelectScreen::OnHideStarted()
@@ -79,6 +93,10 @@ void WorldSelectScreen::OnHideStarted()
         worldHub->WorldSelected.Unsubscribe(_selectedToken);
         ListenToHub();
         worldHub->Hide(0);
+    }
+    FollowWithWater(false);
+    if (offsetWater) {
+        offsetWater->ResetValue(0.0f);
     }
     UIScreen::OnHideStarted();
 }

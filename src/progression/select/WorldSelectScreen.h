@@ -2,11 +2,13 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Sequencer.h"
+#include "engine/core/Subscription.h"
 #include "ui/UIScreen.h"
 
 namespace tuko {
 
 class HubScroller;
+class HubWater;
 class WorldHub;
 struct WorldRecord;
 namespace engine {
@@ -20,7 +22,7 @@ public:
     engine::PhysicsRaycaster* physicsRaycaster = nullptr;
     WorldHub* worldHub = nullptr;
     HubScroller* levelScroller = nullptr;
-    // The water that follows the scroller arrives with the scenery effects.
+    HubWater* offsetWater = nullptr;  // may be empty
 
     UIScreenId Id() const override { return UIScreenId::WorldSelect; }
     bool TryGoBack() override;
@@ -36,11 +38,13 @@ protected:
 
 private:
     void ListenToHub();
+    void FollowWithWater(bool follow);
 
     engine::Event<const WorldRecord&>::Token _selectedToken = 0;
     StateChangedEvent::Token _hubToken = 0;
     bool _listeningToHub = false;
     engine::SequenceHandle _showSequence;
+    engine::Subscription _water;
 };
 
 }  // namespace tuko

@@ -8,6 +8,14 @@
 #include "engine/render/WaterSurface.h"
 
 namespace tuko {
+namespace {
+
+// The sea's ripple texture runs this many texture units per world unit.
+constexpr float kRippleScale = 0.33f;
+
+}  // namespace
+
+void OffsetWater::SetTravel(float travel) { multiplier = travel * kRippleScale; }
 
 void OffsetWater::OnCreate() { _offsetId = engine::PropertyToId("_Offset"); }
 

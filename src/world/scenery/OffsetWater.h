@@ -4,6 +4,7 @@
 
 #include "engine/core/Sequencer.h"
 #include "engine/scene/Component.h"
+#include "progression/select/HubWater.h"
 
 namespace tuko {
 
@@ -11,9 +12,9 @@ namespace engine {
 class WaterSurface;
 }
 
-// Scrolls the sea's ripples sideways with a hub's scroller, so the island seems to glide over
-// the water rather than the water sliding with it.
-class OffsetWater : public engine::Cloneable<OffsetWater> {
+// Scrolls the sea's ripples sideways with a hub's scroller, so the view seems to pan over the
+// water with the island rather than the island sliding across still water.
+class OffsetWater : public engine::Cloneable<OffsetWater>, public HubWater {
 public:
     engine::WaterSurface* water = nullptr;
     float multiplier = -8.0f;     // offset per unit of scroller position
@@ -21,10 +22,12 @@ public:
 
     float Value() const { return _value; }
     void SetValue(float value);
-    void OnScrollerValueChanged(glm::vec2 position) { SetValue(position.x); }
+    void OnScrollerValueChanged(glm::vec2 position) override { SetValue(position.x); }
     // Glides linearly from the current value to target over changeDuration; a newer reset
     // takes over from an older one.
-    void ResetValue(float target);
+    void ResetValue(float target) override;
+    // The multiplier that keeps the ripples moving with a view travelling that far.
+    void SetTravel(float travel) override;
 
 protected:
     void OnCreate() override;

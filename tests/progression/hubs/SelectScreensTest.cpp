@@ -7,6 +7,7 @@
 #include "progression/hubs/WorldHub.h"
 #include "progression/hubs/WorldTile.h"
 #include "progression/select/HubScroller.h"
+#include "progression/select/HubWater.h"
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/SelectScreensBuilder.h"
 #include "progression/select/WorldSelectScreen.h"
@@ -18,6 +19,14 @@
 
 namespace tuko::testing {
 namespace {
+
+// The sea under the hubs: what the screens told it last.
+struct FakeWater : HubWater {
+    void OnScrollerValueChanged(glm::vec2 position) override { value = position.x; }
+    void ResetValue(float target) override { value = reset = target; }
+    void SetTravel(float t) override { travel = t; }
+    float value = -1.0f, reset = -1.0f, travel = 0.0f;
+};
 
 // The game's flow between the two select screens, driven by taps on real tiles and screen points.
 class SelectScreensTest : public HubScene {
@@ -216,6 +225,36 @@ TEST_F(SelectScreensTest, ASecondVisitRunsTheTutorialAgainOnlyWhileItIsNotDone)
         manager->Hide(UIScreenId::LevelSelect);
         Run(3.0f);
     }
+}
+
+TEST_F(SelectScreensTest, TheSeaFollowsTheScrollerOnlyWhileAScreenIsUp)
+{
+    Start();
+    FakeWater water;
+    screens.worldSelect->offsetWater = &water;
+    screens.levelSelect->offsetWater = &water;
+    GameConfig::SetInt(LevelManager::LastPlayedWorldIdKey, 2);
+    Open(UIScreenId::WorldSelect);
+    // World 2 halfway along; the whole hub spans the first to the last world's tile.
+    EXPECT_FLOAT_EQ(water.reset, 0.5f);
+    EXPECT_NEAR(water.travel, HubCellPosition(HexCoordinates(4, 0), art).x, 1e-4f);
+    screens.scroller->SetHorizontalNormalizedPosition(0.8f);
+    EXPECT_FLOAT_EQ(water.value, 0.8f);
+
+    manager->Hide(UIScreenId::WorldSelect);
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(water.reset, 0.0f) << "leaving the worlds eases the sea back";
+    screens.scroller->SetHorizontalNormalizedPosition(0.3f);
+    EXPECT_FLOAT_EQ(water.value, 0.0f) << "nothing follows while no screen is up";
+
+    // The hub tutorial's pans take the sea along.
+    progress->SpawnWorld(*meadow);
+    Open(UIScreenId::LevelSelect);
+    EXPECT_FLOAT_EQ(water.reset, 0.0f);
+    EXPECT_NEAR(water.travel, HubCellPosition(HexCoordinates(4, 0), art).x, 1e-4f);
+    TapScreen({270, 480});
+    Run(3.0f);
+    EXPECT_FLOAT_EQ(water.value, 0.95f);
 }
 
 }  // namespace
