@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/WaterSurface.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "progression/LevelManager.h"
@@ -42,6 +43,7 @@
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterStage.h"
 #include "world/characters/HubCharacters.h"
+#include "world/scenery/OffsetWater.h"
 
 namespace tuko::app {
 namespace {
@@ -121,6 +123,10 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
     viewParent.SetLocalScale(glm::vec3(kHubScale));
     _select = BuildSelectScreens(screensRoot, viewParent, camera, *_raycaster);
     _select.levelSelect->cameraHolder = stage.cameraHolder;
+    // The sea's ripples pan with the hubs.
+    auto& water = stage.Sea().GetNode().AddWith<OffsetWater>([&stage](OffsetWater& w) { w.water = &stage.Sea(); });
+    _select.worldSelect->offsetWater = &water;
+    _select.levelSelect->offsetWater = &water;
     _worldHolder->SetParent(_select.worldHolder, false);
     _select.worldHolder = _worldHolder;
 
