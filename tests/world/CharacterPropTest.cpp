@@ -1,5 +1,7 @@
 // Ruvo's props: held and let go, thrown on an arc that lands on its aim, rained down, knocked
 // off picked tiles, and gathered back into their pools when they fall off the world.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "board/GameTile.h"
@@ -122,6 +124,37 @@ TEST_F(CharacterProps, ThemeFThrowsOnlyRuvosBustAndStatue)
     }
     EXPECT_EQ(thrown, (std::set<std::string>{"Ruvo_Bust(Clone)", "Ruvo_Statue(Clone)"}));
 }
+
+// Each theme and the props its boards get.
+struct ThemeProps {
+    const char* theme;
+    std::set<std::string> props;
+};
+
+class ThemePropsTest : public CharacterFixture, public ::testing::WithParamInterface<ThemeProps> {};
+
+TEST_P(ThemePropsTest, RuvoRainsOnlyTheThemesOwnProps)
+{
+    Build(GetParam().theme);
+    Manager().PlayContinueSequence();
+    for (int i = 0; i < 10; ++i) {
+        RaiseEvent(Characters().Ruvo(), "Prop Rain");
+    }
+    std::set<std::string> rained;
+    for (EvilProp* prop : Manager().ActiveProps()) {
+        rained.insert(prop->GetNode().Name());
+    }
+    EXPECT_EQ(rained, GetParam().props);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTheme, ThemePropsTest,
+                         ::testing::Values(ThemeProps{"A", {"Crate(Clone)", "Barrel(Clone)", "Anchor(Clone)"}},
+                                           ThemeProps{"B", {"Flowerpot(Clone)", "Boot(Clone)", "Haybale(Clone)"}},
+                                           ThemeProps{"C", {"Barrel(Clone)", "Coconut(Clone)", "Conch(Clone)"}},
+                                           ThemeProps{"D", {"Boot(Clone)", "Pumpkin(Clone)", "Lantern(Clone)"}},
+                                           ThemeProps{"E", {"Crate(Clone)", "Snowball(Clone)", "IceBlock(Clone)"}},
+                                           ThemeProps{"F", {"Anvil(Clone)", "Ruvo_Bust(Clone)", "Ruvo_Statue(Clone)"}}),
+                         [](const ::testing::TestParamInfo<ThemeProps>& info) { return std::string("Theme") + info.param.theme; });
 
 TEST_F(CharacterProps, PropRainDropsSixThatFallBackIntoTheirPoolsBelowTheWorld)
 {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
@@ -29,16 +26,5 @@ struct CharacterBodyMeshes {
 // red-brown, broader and hunched, with horns and a scowl.
 CharacterBodyMeshes TukoBody();
 CharacterBodyMeshes RuvoBody();
-
-// Something Ruvo throws. Half extents give its box for the physics.
-struct PropMesh {
-    std::string name;
-    engine::Mesh mesh;
-    glm::vec3 halfExtents{0.2f};
-};
-
-// Every prop of the game: the common ones first, then Ruvo's own bust and statue (theme "F"
-// throws only those).
-std::vector<PropMesh> PropMeshes();
 
 }  // namespace tuko::models

@@ -2,6 +2,7 @@
 
 #include "content/characters/CharacterAnimations.h"
 #include "content/models/CharacterMeshes.h"
+#include "content/models/PropMeshes.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -82,9 +83,7 @@ std::vector<EvilPropEntry> CharacterCast::BuildProps()
         // Rained props hit the thin tiles at 30 units a second.
         body.SetContinuousCollision(glm::min(prop.halfExtents.x, glm::min(prop.halfExtents.y, prop.halfExtents.z)) * 0.3f);
         EvilProp& evil = node.Add<EvilProp>();
-        // The bust and statue are theme "F"'s own; elsewhere they never come up.
-        const bool ruvosOwn = prop.name == "Ruvo_Bust" || prop.name == "Ruvo_Statue";
-        entries.push_back({&evil, ruvosOwn ? 0.0f : 1.0f});
+        entries.push_back({&evil, 1.0f, prop.themes});
     }
     return entries;
 }

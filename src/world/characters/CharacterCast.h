@@ -30,7 +30,7 @@ public:
 
     // Tuko or Ruvo (by id) under parent, on the parent's layer.
     Character& Build(CharacterId id, engine::Node& parent);
-    // One template per prop mesh, weighted alike; Ruvo's bust and statue only in theme "F".
+    // One template per prop mesh, weighted alike, each thrown in its own themes.
     std::vector<EvilPropEntry> BuildProps();
     // The ring that spreads from the smash.
     engine::ParticleSystem& BuildShockwave(engine::Node& parent);

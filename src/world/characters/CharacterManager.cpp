@@ -79,8 +79,8 @@ void CharacterManager::OnStart()
         if (!_propPools.contains(key)) {
             _propPools.emplace(key, std::make_unique<ComponentPool<EvilProp>>(*entry.prop));
         }
-        _weightedPropPool.Add(key, entry.weight);
     }
+    _propDrawFilled = false;
 
     for (Character* character : characters) {
         if (!character) {

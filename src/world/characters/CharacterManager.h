@@ -38,6 +38,8 @@ class RectTransform;
 struct EvilPropEntry {
     EvilProp* prop = nullptr;  // the template, named after the prop ("Ruvo_Bust")
     float weight = 1.0f;
+    // The themes (by id) it is thrown in; empty for every theme.
+    std::vector<std::string> themes;
 };
 
 // Tuko and Ruvo during play. Ruvo smashes a board tile at the start of a new game (which
@@ -134,6 +136,8 @@ private:
     void SubscribeBoard();
     void UnsubscribeBoard();
     std::string_view ActiveThemeId() const;
+    // The weighted pool of the active theme's props, refilled when the theme has changed.
+    WeightedPool<std::string>& PropDraw();
     float Uniform(float low, float high);
     double Now() const;
     const CharacterManagerSettings& Settings() const;
@@ -146,6 +150,8 @@ private:
     RandomSource _random{0};
     WeightedPool<MischiefKind> _weightedMischiefPool;
     WeightedPool<std::string> _weightedPropPool;
+    std::string _propDrawTheme;
+    bool _propDrawFilled = false;
     std::unordered_map<std::string, std::unique_ptr<ComponentPool<EvilProp>>> _propPools;
     std::vector<EvilProp*> _activeProps;
     EvilProp* _evilHeldProp = nullptr;

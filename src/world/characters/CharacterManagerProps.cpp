@@ -1,5 +1,6 @@
 // Ruvo's props: held, thrown, rained down, knocked off tiles and gathered back into pools;
 // and the island's shake.
+#include <algorithm>
 #include <array>
 
 #include "board/GameInterface.h"
@@ -54,9 +55,35 @@ void CharacterManager::ReturnHeldProp()
     }
 }
 
+WeightedPool<std::string>& CharacterManager::PropDraw()
+{
+    const std::string_view theme = ActiveThemeId();
+    if (_propDrawFilled && theme == _propDrawTheme) {
+        return _weightedPropPool;
+    }
+    _propDrawFilled = true;
+    _propDrawTheme = theme;
+    _weightedPropPool.Clear();
+    const auto fill = [this](bool themesOwnOnly, std::string_view id) {
+        for (const EvilPropEntry& entry : props) {
+            const bool own = entry.themes.empty() || std::find(entry.themes.begin(), entry.themes.end(), id) != entry.themes.end();
+            if (entry.prop && (own || !themesOwnOnly)) {
+                _weightedPropPool.Add(entry.prop->GetNode().Name() + "(Clone)", entry.weight);
+            }
+        }
+    };
+    fill(true, theme);
+    // A theme with none of its own still gets something thrown at it.
+    if (_weightedPropPool.Count() == 0) {
+        fill(false, theme);
+    }
+    return _weightedPropPool;
+}
+
 void CharacterManager::GrabProp()
 {
-    if (_weightedPropPool.Count() == 0 || !evilPropHolder) {
+    WeightedPool<std::string>& draw = PropDraw();
+    if (draw.Count() == 0 || !evilPropHolder) {
         return;
     }
     // A second grab before a release drops the first prop back, never leaks it.
@@ -65,7 +92,7 @@ void CharacterManager::GrabProp()
     if (ActiveThemeId() == "F") {
         key = Uniform(0.0f, 1.0f) > 0.5f ? "Ruvo_Bust(Clone)" : "Ruvo_Statue(Clone)";
     } else {
-        key = _weightedPropPool.GetElement();
+        key = draw.GetElement();
     }
     EvilProp* prop = TakeProp(key);
     if (!prop) {
@@ -132,10 +159,11 @@ void CharacterManager::ReleaseProp()
 
 void CharacterManager::SpawnProp()
 {
-    if (_weightedPropPool.Count() == 0 || !world || !propSpawnTarget) {
+    WeightedPool<std::string>& draw = PropDraw();
+    if (draw.Count() == 0 || !world || !propSpawnTarget) {
         return;
     }
-    EvilProp* prop = TakeProp(_weightedPropPool.GetElement());
+    EvilProp* prop = TakeProp(draw.GetElement());
     if (!prop) {
         return;
     }
