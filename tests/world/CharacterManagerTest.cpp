@@ -322,5 +322,30 @@ TEST_F(CharacterPlay, OutroAndHideLeaveNoMischiefRunning)
     }
 }
 
+TEST_F(CharacterPlay, TheWindowsOpenAndCloseSoftlyWithTheirCharacterInside)
+{
+    Build();
+    Manager().PlayContinueSequence();
+    engine::Node& panel = Characters().RuvoPanel().GetNode();
+    Character& ruvo = Characters().Ruvo();
+    Step(2);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_EQ(ruvo.State(), TransitionState::ShowStart) << "a window takes a moment to open";
+    EXPECT_LT(panel.LocalScale().x, 1.0f);
+    StepSeconds(0.6f);
+    EXPECT_EQ(ruvo.State(), TransitionState::ShowFinish);
+    EXPECT_FLOAT_EQ(panel.LocalScale().x, 1.0f);
+    const float openHeight = ruvo.GetNode().LocalScale().y;
+
+    Manager().HideCharacters();
+    Step(4);
+    EXPECT_EQ(ruvo.State(), TransitionState::HideStart);
+    EXPECT_TRUE(panel.ActiveSelf()) << "it closes rather than vanishing";
+    EXPECT_LT(ruvo.GetNode().LocalScale().y, openHeight) << "Ruvo shrinks with his window";
+    StepSeconds(0.6f);
+    EXPECT_EQ(ruvo.State(), TransitionState::HideFinish);
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
 }  // namespace
 }  // namespace tuko::test

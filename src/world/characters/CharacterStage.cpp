@@ -2,6 +2,7 @@
 
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
+#include "engine/canvas/AlphaGroup.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/RectTransform.h"
@@ -10,6 +11,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "ui/FadeGroupTransitionable.h"
+#include "ui/SpatialTransitionable.h"
 #include "world/characters/CharacterWindow.h"
 
 namespace tuko {
@@ -22,6 +25,34 @@ constexpr int CharacterLayer = static_cast<int>(engine::LayerId::Character);
 constexpr glm::vec3 CharacterCameraAt{0.0f, 500.0f, 0.0f};
 // Window panels in canvas units: small enough for a 540 pixel wide phone to keep the board.
 constexpr glm::vec2 PanelSize{132.0f, 150.0f};
+
+// A window pops open from small with a little overshoot and fades in; it shrinks away faster.
+const SpatialTransitionableSettings& WindowPop()
+{
+    static const SpatialTransitionableSettings settings = [] {
+        SpatialTransitionableSettings s;
+        s.scaleEnabled = true;
+        s.scale = glm::vec3(0.3f);
+        s.scaleShowDuration = 0.32f;
+        s.scaleHideDuration = 0.2f;
+        s.scaleShowEase = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.6f}, {0.65f, 1.08f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+        s.scaleHideEase = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 2.0f, 0.0f}});
+        s.SetOrderDelay(0.0f);
+        return s;
+    }();
+    return settings;
+}
+
+const FadeTransitionableSettings& WindowFade()
+{
+    static const FadeTransitionableSettings settings = [] {
+        FadeTransitionableSettings s;
+        s.duration = 0.2f;
+        s.SetOrderDelay(0.0f);
+        return s;
+    }();
+    return settings;
+}
 constexpr float PanelMargin = 10.0f;
 
 }  // namespace
@@ -123,6 +154,7 @@ engine::RectTransform& CharacterStage::MakeWindow(const char* name, bool right, 
     auto& frame = panelNode.Add<engine::Image>();
     // Tuko's window is sea-green, Ruvo's a dusky red: who is who at a glance.
     frame.color = right ? glm::vec4(0.86f, 0.96f, 0.93f, 0.92f) : glm::vec4(0.97f, 0.86f, 0.82f, 0.92f);
+    frame.type = engine::ImageType::Rounded;
     frame.cornerRadius = 22.0f;
     return holder;
 }
@@ -141,8 +173,13 @@ Character& CharacterStage::MakeWindowCharacter(CharacterId id, engine::RectTrans
     window.canvas = _canvas;
     window.characterCamera = _camera;
     character.GetNode().SetActive(false);
-    // The panel stands while its character does.
+    // The panel stands while its character does, and opens and closes softly around it: the
+    // character follows the panel, so it grows and shrinks with it.
     engine::Node* panelNode = &panel.GetNode();
+    auto& pop = panelNode->Add<SpatialTransitionable>(&WindowPop());
+    panelNode->Add<engine::AlphaGroup>();
+    auto& fade = panelNode->Add<FadeGroupTransitionable>(&WindowFade(), true);
+    character.transitionables = {&pop, &fade};
     panelNode->SetActive(false);
     character.StateChanged.SubscribeUnscoped([panelNode](Transitionable&, TransitionState state) {
         if (state == TransitionState::ShowStart || state == TransitionState::ShowFinish) {
