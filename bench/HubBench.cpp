@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/characters/CharacterAnimations.h"
 #include "content/data/CatalogueLoader.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -14,6 +15,8 @@
 #include "progression/hubs/CatalogueHubs.h"
 #include "progression/hubs/LevelHub.h"
 #include "progression/hubs/LevelHubFactory.h"
+#include "world/characters/CharacterCast.h"
+#include "world/characters/HubCharacters.h"
 
 namespace {
 
@@ -21,7 +24,8 @@ using namespace tuko;
 
 // The authored catalogue with its hubs, a level manager that builds them, and some progress.
 struct HubWorld {
-    HubWorld()
+    // With characters, every hub gets its own Tuko and Ruvo as in the game.
+    explicit HubWorld(bool characters = false)
     {
         GameConfig::Use(store);
         GameConfig::SetString(LevelManager::CompletedLevelIdsKey, "101;102;103;104");
@@ -32,6 +36,10 @@ struct HubWorld {
         factory = std::make_unique<LevelHubFactory>(art);
         for (const WorldData& world : loaded.catalogue->worlds) {
             factory->AddWorld(world.id, HubLayoutOf(world), nullptr, world.story);
+        }
+        if (characters) {
+            cast = std::make_unique<CharacterCast>(scene, animations);
+            factory->onBuilt = [this](LevelHub& hub) { AddHubCharacters(hub, *cast); };
         }
         holder = &scene.CreateNode("World Holder");
         levels = &scene.CreateNode("Level Manager").AddWith<LevelManager>(
@@ -44,12 +52,14 @@ struct HubWorld {
     ~HubWorld() { GameConfig::UseInMemory(); }
 
     engine::PreferenceStore store;
+    content::CharacterAnimations animations;  // outlives the scene's animators
     engine::FrameLoop loop{1};
     engine::Scene scene{loop};
     CatalogueLoadResult loaded;
     std::unique_ptr<WorldCatalogue> records;
     HubArt art;
     std::unique_ptr<LevelHubFactory> factory;
+    std::unique_ptr<CharacterCast> cast;
     engine::Node* holder = nullptr;
     LevelManager* levels = nullptr;
 };
@@ -59,7 +69,7 @@ struct HubWorld {
 // show's first frame. The animation's own 1-2 s are not counted.
 void BM_Hub_SpawnAndShowLevelHub(benchmark::State& state)
 {
-    HubWorld w;
+    HubWorld w(state.range(0) != 0);
     const WorldRecord& meadow = *w.records->Worlds().front();
     for (auto _ : state) {
         w.levels->SpawnWorld(meadow);
@@ -73,7 +83,8 @@ void BM_Hub_SpawnAndShowLevelHub(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Hub_SpawnAndShowLevelHub)->Unit(benchmark::kMicrosecond);
+// Without (0) and with (1) the hub's own Tuko and Ruvo.
+BENCHMARK(BM_Hub_SpawnAndShowLevelHub)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One frame while the hub's tiles rise in, the cost the scroller and the show add to a frame.
 void BM_Hub_ShowFrame(benchmark::State& state)

@@ -54,7 +54,8 @@ protected:
     static Character& Real(HubCharacter* character) { return static_cast<LevelSelectCharacter*>(character)->GetCharacter(); }
     static bool Animating(const Character& character) { return character.GetAnimator()->IsActiveAndEnabled(); }
 
-    content::CharacterAnimations animations;
+    // Static: the graphs outlive the base fixture's scene and its animators.
+    static inline const content::CharacterAnimations animations;
     CharacterCast cast{scene, animations};
     LevelHubFactory factory{art};
     engine::Node& holder = scene.CreateNode("World Holder");
