@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -105,6 +106,14 @@ HubArt HubArt::Plain(engine::Node& holder)
     worldHighlight.Add<engine::MeshRenderer>(Shared(Hexagon(art.worldIslandRadius * 1.16f, 0.03f)), worldGlow).castShadows = false;
     worldHighlight.SetActive(false);
     art.worldHighlightTemplate = &worldHighlight;
+
+    // The world item hovers over the exit and turns slowly, a prize waiting: two bobs a turn.
+    art.rewardFloat = std::make_shared<engine::AnimationClip>("World Item Float");
+    art.rewardFloat->loop = true;
+    art.rewardFloat->Add("Body", engine::TransformProperty::PositionY,
+                         engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.2f, 0.12f, 0.0f, 0.0f}, {2.4f, 0.0f, 0.0f, 0.0f},
+                                                 {3.6f, 0.12f, 0.0f, 0.0f}, {4.8f, 0.0f, 0.0f, 0.0f}}));
+    art.rewardFloat->Add("Body", engine::TransformProperty::RotationY, engine::AnimationCurve::Linear(0.0f, 0.0f, 4.8f, 360.0f));
 
     // Tiles rise from below the sea and settle with a small overshoot.
     art.tileShow.movementEnabled = true;

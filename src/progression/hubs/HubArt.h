@@ -11,6 +11,7 @@
 namespace tuko {
 
 namespace engine {
+struct AnimationClip;
 class Material;
 class Mesh;
 class Node;
@@ -23,6 +24,7 @@ struct HubArt {
     float tileSpacing = 1.0f;
     float tileRadius = 0.92f;
     float tileHeight = 0.5f;
+    float rewardHeight = 2.2f;  // the world item's hover over the exit tile's top
     // A world's island in miniature on the world hub: how far it reaches, how high its middle.
     float worldIslandRadius = 1.7f;
     float worldIslandHeight = 0.42f;
@@ -59,6 +61,9 @@ struct HubArt {
     std::shared_ptr<engine::Material> pathLockedMaterial;
     std::shared_ptr<engine::Material> pathUnlockedMaterial;
     float pathWidth = 0.22f;
+
+    // The world item bobbing and turning on its exit tile (on its "Body"), looping.
+    std::shared_ptr<engine::AnimationClip> rewardFloat;
 
     // An inactive node under the art's own holder: the glow copied onto unlocked tiles.
     engine::Node* highlightTemplate = nullptr;

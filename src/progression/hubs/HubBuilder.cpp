@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -218,16 +219,22 @@ LevelHub& BuildLevelHub(Node& parent, const WorldRecord& world, const LevelHubLa
     // The world's item waits on the exit, under clouds while the world is locked.
     Node& rewardNode = scene.CreateNode("World Item", &root);
     rewardNode.SetLayer(HubLayer);
-    rewardNode.SetLocalPosition(exit.InitialPosition() + glm::vec3(0.0f, top + 0.45f, 0.0f));
+    // High over the exit, clear of whoever stands on it.
+    rewardNode.SetLocalPosition(exit.InitialPosition() + glm::vec3(0.0f, top + art.rewardHeight, 0.0f));
     MeshRenderer* rewardBody = AddPart(rewardNode, "Body", art.rewardMesh, art.rewardMaterial);
     Node* clouds = nullptr;
     if (art.cloudMesh) {
         clouds = &scene.CreateNode("Clouds", &rewardNode);
         AddPart(*clouds, "Cloud", art.cloudMesh, art.cloudMaterial, {0.0f, 0.5f, 0.0f});
     }
+    engine::ClipPlayer* rewardFloat = nullptr;
+    if (art.rewardFloat && rewardBody) {
+        rewardFloat = &rewardNode.Add<engine::ClipPlayer>(std::vector<const engine::AnimationClip*>{art.rewardFloat.get()});
+    }
     auto& reward = rewardNode.AddWith<HubReward>(
         [&](HubReward& r) {
             r.hub = &world;
+            r.anim = rewardFloat;
             r.mainRenderer = rewardBody;
             r.grayscaleMaterial = art.rewardGrayscaleMaterial;
             r.cloudsHolder = clouds;

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "progression/hubs/HubBuilder.h"
@@ -331,6 +332,27 @@ TEST_F(LevelHubTest, TheItemIsGreyUntilCollectedAndCloudedWhileTheWorldIsLocked)
     Run(3.0f);
     hub->Show(0);
     EXPECT_EQ(reward->mainRenderer->SharedMaterial(), art.rewardMaterial);
+}
+
+TEST_F(LevelHubTest, TheItemHoversAndTurnsWhileTheHubIsUp)
+{
+    ShowHub();
+    engine::Node& body = *hub->reward->Find("Body");
+    auto* player = hub->reward->Get<engine::ClipPlayer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPlaying());
+    std::vector<float> heights;
+    for (int i = 0; i < 4; ++i) {
+        Run(0.4f);
+        heights.push_back(body.LocalPosition().y);
+    }
+    EXPECT_NE(heights.front(), heights.back());
+    EXPECT_NE(body.LocalEulerAngles(), glm::vec3(0.0f));
+    hub->Hide(0);
+    Run(3.0f);
+    const glm::vec3 resting = body.LocalPosition();
+    Run(0.5f);
+    EXPECT_EQ(body.LocalPosition(), resting) << "a hidden hub's item stands still";
 }
 
 TEST_F(LevelHubTest, SpawningAWorldBuildsItsHubUnderTheHolderAndReplacesTheLastOne)
