@@ -68,7 +68,8 @@ HubArt HubArt::Plain(engine::Node& holder)
     art.lockMesh = Shared(LockMesh());
     art.flagMesh = Shared(FlagMesh());
     art.entryMesh = Shared(Box({0.5f, 0.1f, 0.9f}));
-    art.rewardMesh = Shared(Box({0.4f, 0.4f, 0.4f}));
+    // A cut gem: the world's treasure, gold once won, grey until then.
+    art.rewardMesh = Shared(engine::MeshBuilder::Lathe({{0.0f, -0.48f}, {0.42f, 0.06f}, {0.3f, 0.22f}, {0.0f, 0.28f}}, 8, glm::vec4(1.0f), true));
     art.cloudMesh = Shared(Box({1.2f, 0.3f, 0.8f}));
 
     art.tileMaterial = Lit("Hub Tile", {0.93f, 0.86f, 0.68f, 1.0f});
