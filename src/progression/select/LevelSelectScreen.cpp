@@ -284,8 +284,7 @@ void LevelSelectScreen::FollowWithWater(bool follow)
 {
     _water.Reset();
     if (follow && offsetWater && levelScroller) {
-        HubWater* water = offsetWater;
-        _water = levelScroller->ValueChanged.Subscribe([water](float value) { water->OnScrollerValueChanged({value, 0.0f}); });
+        _water = FollowScroller(*levelScroller, *offsetWater);
     }
 }
 

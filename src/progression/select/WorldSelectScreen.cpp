@@ -78,8 +78,7 @@ void WorldSelectScreen::FollowWithWater(bool follow)
 {
     _water.Reset();
     if (follow && offsetWater && levelScroller) {
-        HubWater* water = offsetWater;
-        _water = levelScroller->ValueChanged.Subscribe([water](float value) { water->OnScrollerValueChanged({value, 0.0f}); });
+        _water = FollowScroller(*levelScroller, *offsetWater);
     }
 }
 

@@ -64,18 +64,18 @@ WeightedPool<std::string>& CharacterManager::PropDraw()
     _propDrawFilled = true;
     _propDrawTheme = theme;
     _weightedPropPool.Clear();
-    const auto fill = [this](bool themesOwnOnly, std::string_view id) {
+    const auto fill = [this, theme](bool ownOnly) {
         for (const EvilPropEntry& entry : props) {
-            const bool own = entry.themes.empty() || std::find(entry.themes.begin(), entry.themes.end(), id) != entry.themes.end();
-            if (entry.prop && (own || !themesOwnOnly)) {
+            const bool own = entry.themes.empty() || std::find(entry.themes.begin(), entry.themes.end(), theme) != entry.themes.end();
+            if (entry.prop && (own || !ownOnly)) {
                 _weightedPropPool.Add(entry.prop->GetNode().Name() + "(Clone)", entry.weight);
             }
         }
     };
-    fill(true, theme);
+    fill(true);
     // A theme with none of its own still gets something thrown at it.
     if (_weightedPropPool.Count() == 0) {
-        fill(false, theme);
+        fill(false);
     }
     return _weightedPropPool;
 }
