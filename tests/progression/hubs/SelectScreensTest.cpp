@@ -13,6 +13,7 @@
 #include "progression/select/WorldSelectScreen.h"
 #include "progression/themes/ThemeData.h"
 #include "progression/themes/ThemeManager.h"
+#include "ui/SpatialTransitionable.h"
 #include "ui/UIScreenManager.h"
 
 #include "HubFixture.h"
@@ -143,6 +144,16 @@ TEST_F(SelectScreensTest, WorldSelectStartsOnTheLastWorldEntered)
 TEST_F(SelectScreensTest, FromTheWorldHubThroughTheHubTutorialIntoALevel)
 {
     Start();
+    // Every hub built gets a Tuko and a Ruvo; the hub's Tuko is the tutorial's guide.
+    SpatialTransitionableSettings drop;
+    drop.movementEnabled = true;
+    drop.movement = {0.0f, 2.0f, 0.0f};
+    FakeCharacter tuko(scene, "Tuko", drop);
+    FakeCharacter ruvo(scene, "Ruvo", drop);
+    factory->onBuilt = [&](LevelHub& hub) {
+        hub.tuko = &tuko;
+        hub.ruvo = &ruvo;
+    };
     Open(UIScreenId::WorldSelect);
     ASSERT_EQ(screens.worldSelect->State(), TransitionState::ShowFinish);
     EXPECT_TRUE(raycaster->Enabled()) << "the hub is fully shown";
@@ -159,6 +170,9 @@ TEST_F(SelectScreensTest, FromTheWorldHubThroughTheHubTutorialIntoALevel)
     // First visit: the tutorial's overlay is up and back does nothing.
     EXPECT_TRUE(screens.levelSelect->overlayCanvas->Enabled());
     EXPECT_EQ(screens.levelSelect->TutorialStepIndex(), 1);
+    EXPECT_EQ(tuko.spatial->State(), TransitionState::ShowFinish) << "Tuko greets from the entry";
+    EXPECT_TRUE(tuko.Told("Play Appear"));
+    EXPECT_EQ(ruvo.spatial->State(), TransitionState::HideFinish);
     // The screen manager hands the back key to the screen in front (with the controls behind it).
     EXPECT_FALSE(screens.levelSelect->TryGoBack());
     Run(1.0f);
@@ -169,6 +183,7 @@ TEST_F(SelectScreensTest, FromTheWorldHubThroughTheHubTutorialIntoALevel)
     Run(3.0f);
     EXPECT_EQ(screens.levelSelect->TutorialStepIndex(), 2);
     EXPECT_FLOAT_EQ(screens.scroller->HorizontalNormalizedPosition(), 0.95f);
+    EXPECT_EQ(ruvo.spatial->State(), TransitionState::ShowFinish) << "Ruvo comes into view at the exit";
     TapScreen({270, 480});
     Run(3.0f);
     EXPECT_EQ(screens.levelSelect->TutorialStepIndex(), 3);
@@ -184,6 +199,7 @@ TEST_F(SelectScreensTest, FromTheWorldHubThroughTheHubTutorialIntoALevel)
     Tap(MeadowTile(0).GetNode());
     Run(1.5f);
     EXPECT_EQ(started, (std::vector<int>{101}));
+    EXPECT_EQ(tuko.spatial->State(), TransitionState::HideFinish) << "the guide leaves as the level starts";
     EXPECT_TRUE(GameConfig::GetBool(GameDataIds::HasCompletedLevelHubTutorial, false));
     EXPECT_EQ(GameConfig::GetInt("LastPlayedLevel_1", -1), 101);
 
