@@ -202,7 +202,6 @@ void LevelHub::OnShowStarted()
     for (engine::ClipPlayer* animation : _animations) {
         animation->Play();
     }
-    // Scenery water and animation time offsets restart here once the scenery effects land.
     // The tiles show only now, in their final look.
     TransitionableComposite::OnShowStarted();
 }
