@@ -21,6 +21,8 @@ packages=(
   appstream                                  # appstreamcli validates the AppStream metainfo
   dpkg-dev                                   # dpkg-shlibdeps: cpack declares the libraries the programs link
   file                                       # cpack finds the binaries to hand to dpkg-shlibdeps
+  emscripten dpkg-dev ninja-build            # the browser build; its libraries from Debian's sources
+  chromium                                   # the browser test, headless
 )
 
 missing=()

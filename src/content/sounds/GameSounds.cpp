@@ -5,14 +5,16 @@
 #include "content/sounds/AmbientLoop.h"
 #include "content/sounds/EffectSounds.h"
 #include "content/sounds/MusicPiece.h"
+#include "engine/core/ThreadPool.h"
 
 namespace tuko::content {
 
 GameSounds GameSounds::Synthesize()
 {
-    // The two long loops are most of the work; they render side by side.
-    std::future<engine::AudioClip> music = std::async(std::launch::async, MakeMusicPiece);
-    std::future<engine::AudioClip> ambient = std::async(std::launch::async, MakeAmbientLoop);
+    // The two long loops are most of the work; they render side by side where there are threads.
+    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+    std::future<engine::AudioClip> music = std::async(policy, MakeMusicPiece);
+    std::future<engine::AudioClip> ambient = std::async(policy, MakeAmbientLoop);
     GameSounds sounds{
         .tileSelect = MakeTileSelectSound(),
         .tileDeselect = MakeTileDeselectSound(),

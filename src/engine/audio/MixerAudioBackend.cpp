@@ -29,6 +29,9 @@ class AlsaQuiet {
 public:
     AlsaQuiet()
     {
+#ifdef __EMSCRIPTEN__
+        return;  // a page plays through the browser's audio, and cannot load libraries
+#endif
         _library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (_library) {
             _set = reinterpret_cast<AlsaSetHandler>(dlsym(_library, "snd_lib_error_set_handler"));

@@ -14,7 +14,7 @@
 // Start runs the sequence at once up to its first wait. A sequence may co_await another
 // Sequence, which runs inline as part of it (stopping the outer one stops both).
 
-#include <coroutine>
+#include "engine/core/StdShims.h"
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -8,9 +8,18 @@
 
 namespace tuko::engine {
 
+bool ThreadPool::ThreadsAvailable()
+{
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 ThreadPool::ThreadPool(unsigned workers)
 {
-    workers = std::max(workers, 1u);
+    workers = ThreadsAvailable() ? std::max(workers, 1u) : 0u;
     _workers.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) {
         _workers.emplace_back([this] { Run(); });
@@ -31,6 +40,10 @@ ThreadPool::~ThreadPool()
 
 void ThreadPool::Submit(std::function<void()> work)
 {
+    if (_workers.empty()) {
+        RunGuarded(work);
+        return;
+    }
     {
         std::lock_guard lock(_mutex);
         _queue.push_back(std::move(work));
@@ -69,19 +82,24 @@ void ThreadPool::Run()
         _queue.pop_front();
         ++_busy;
         lock.unlock();
-        try {
-            work();
-        } catch (const std::exception& error) {
-            log::Error(std::string("a background work item failed: ") + error.what());
-        } catch (...) {
-            log::Error("a background work item failed");
-        }
+        RunGuarded(work);
         work = nullptr;  // its captures go before the pool reports idle
         lock.lock();
         --_busy;
         if (_queue.empty() && _busy == 0) {
             _idle.notify_all();
         }
+    }
+}
+
+void ThreadPool::RunGuarded(std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        log::Error(std::string("a background work item failed: ") + error.what());
+    } catch (...) {
+        log::Error("a background work item failed");
     }
 }
 

@@ -13,8 +13,12 @@ namespace tuko::engine {
 // as workers free up. The destructor lets queued and running work finish, then joins: work
 // that could run long must watch its own stop flag. At quit, CancelPending drops what has not
 // started yet. A work item that throws is logged and does not take the worker down.
+// Where the platform has no threads (a browser page that is not cross-origin isolated), the
+// pool has no workers and Submit runs the work at once on the calling thread.
 class ThreadPool {
 public:
+    static bool ThreadsAvailable();
+
     explicit ThreadPool(unsigned workers = 2);
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
@@ -29,6 +33,7 @@ public:
 
 private:
     void Run();
+    static void RunGuarded(std::function<void()>& work);
 
     std::mutex _mutex;
     std::condition_variable _wake;

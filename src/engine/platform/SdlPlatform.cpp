@@ -7,6 +7,9 @@
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/BrowserPage.h"
+#endif
 
 namespace tuko::engine {
 
@@ -61,10 +64,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
         error = std::string("could not start the video system: ") + SDL_GetError();
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -88,11 +98,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     }
     platform->_context = SDL_GL_CreateContext(platform->_window);
     if (!platform->_context) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("this browser could not give the page WebGL 2: ") + SDL_GetError();
+#else
         error = std::string("could not create an OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
         return nullptr;
     }
     SDL_GL_MakeCurrent(platform->_window, platform->_context);
     platform->SetVsync(options.vsync);
+#ifdef __EMSCRIPTEN__
+    platform->SetSafeAreaInsets(BrowserSafeArea());
+#endif
     return platform;
 }
 
@@ -109,7 +126,11 @@ SdlPlatform::~SdlPlatform()
 
 void SdlPlatform::SetVsync(bool vsync)
 {
+#ifdef __EMSCRIPTEN__
+    (void)vsync;  // a page always draws on the display's animation frames
+#else
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+#endif
 }
 
 double SdlPlatform::Now() const
@@ -167,6 +188,9 @@ void SdlPlatform::PumpEvents()
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && _loop) {
                 _loop->SetPaused(false);
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+#ifdef __EMSCRIPTEN__
+                SetSafeAreaInsets(BrowserSafeArea());  // turning the phone moves the notch
+#endif
                 Resized.Raise(ScreenSize());
             }
             break;
@@ -240,6 +264,9 @@ void SdlPlatform::PumpEvents()
 void SdlPlatform::Present()
 {
     SDL_GL_SwapWindow(_window);
+#ifdef __EMSCRIPTEN__
+    return;  // the page's animation frames pace the loop; waiting here would stall the page
+#endif
     if (!_paced || !_loop) {
         return;
     }

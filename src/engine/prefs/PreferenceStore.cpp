@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include "engine/core/StdShims.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -14,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/IOverlay.h"
@@ -60,7 +60,7 @@ struct Program {
 
     bool Build(const char* vertex, const char* fragment, const std::string& defines, std::string& error)
     {
-        const std::string head = "#version 330 core\n" + defines;
+        const std::string head = gl::ShaderPrelude + defines;
         const GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, error);
         const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, head + fragment, error) : 0;
         if (!vs || !fs) {
@@ -188,9 +188,8 @@ private:
 
 bool GlRenderer::Init(std::string& error)
 {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 or newer is needed (found " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + ")";
+    if (std::string found; !gl::HasRequiredVersion(found)) {
+        error = "OpenGL 3.3 or newer is needed (found " + found + ")";
         return false;
     }
     if (!_lit.Build(glsl::MeshVertex, glsl::MeshFragment, "", error) ||
@@ -582,7 +581,8 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
         _shadowSize = size;
         _shadowKey = 0;
         glBindTexture(GL_TEXTURE_2D, _shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        // ES wants a 24-bit depth texture given as unsigned ints; the desktop takes that too.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -591,7 +591,8 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;  // glDrawBuffers: ES has no glDrawBuffer
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
 

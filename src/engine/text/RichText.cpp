@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include "engine/core/StdShims.h"
 
 namespace tuko::engine {
 

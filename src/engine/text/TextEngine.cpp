@@ -5,7 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -525,6 +527,10 @@ const std::string& TextEngine::FontPath()
 
 std::string TextEngine::FindFont(const std::string& pattern)
 {
+#ifdef __EMSCRIPTEN__
+    // A page has no font folders: the browser build packs its two faces in at /fonts.
+    return pattern.find(":bold") != std::string::npos ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+#else
     std::string result;
     if (!FcInit()) {
         return result;
@@ -546,6 +552,7 @@ std::string TextEngine::FindFont(const std::string& pattern)
     }
     FcPatternDestroy(pat);
     return result;
+#endif
 }
 
 void TextEngine::Layout(std::string_view text, const TextSettings& settings, TextLayout& out)

@@ -1,0 +1,59 @@
+# The browser build: WebAssembly and WebGL 2 through Emscripten, configured by
+# scripts/build-web.sh with the libraries it builds into its cache (TUKO_WEB_PREFIX).
+set(TUKO_WEB_PREFIX "" CACHE PATH "Where scripts/build-web.sh installed the WebAssembly libraries")
+if(NOT TUKO_WEB_PREFIX OR NOT EXISTS "${TUKO_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "The browser build is made by scripts/build-web.sh (TUKO_WEB_PREFIX names its libraries)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${TUKO_WEB_PREFIX}")
+list(APPEND CMAKE_PREFIX_PATH "${TUKO_WEB_PREFIX}")
+# Ours, not the toolchain's stand-in that asks for its downloaded port.
+set(SDL2_DIR "${TUKO_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "" FORCE)
+set(ENV{PKG_CONFIG_LIBDIR} "${TUKO_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+
+# The data loader reports a mistake in a data file through toml++'s exceptions.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# Its libc++ has coroutines only as std::experimental (see engine/core/StdShims.h); a
+# coroutine hands over to the next with a tail call.
+add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
+add_link_options(-mtail-call)
+# Two warnings clang has in -Wall and GCC has not: GCC's own loop pragmas, and a tile's
+# Initialize that takes other arguments than the base's, on purpose.
+add_compile_options(-Wno-unknown-pragmas -Wno-overloaded-virtual)
+
+# The game runs in the page; tools, tests and benchmarks stay native (tuko-cli is built too,
+# so the boards can be checked against the native build).
+set(TUKO_WEB_FONTS /usr/share/fonts/truetype/dejavu)
+
+# Called once every target exists: turns the game into the page's tuko.js, tuko.wasm and
+# tuko.data, next to the page shell.
+function(tuko_web_package)
+  set(web ${PROJECT_SOURCE_DIR}/web)
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+  set_target_properties(tuko PROPERTIES
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+    LINK_DEPENDS "${web}/storage.js;${data_files}")
+  # SDL's audio calls two runtime helpers by name; a response file keeps their '$' away from
+  # CMake's and the shell's quoting.
+  file(WRITE ${CMAKE_BINARY_DIR}/web-audio.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
+  target_link_options(tuko PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1
+    -sMINIFY_HTML=0
+    "@${CMAKE_BINARY_DIR}/web-audio.rsp"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+    -lidbfs.js
+    "SHELL:--pre-js ${web}/storage.js"
+    # SHELL: keeps each flag with its file (CMake would fold repeated flags into one).
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+    "SHELL:--preload-file ${TUKO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${TUKO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+  if(TARGET tuko-cli)
+    # Runs under node with the real file system, like the native tool.
+    target_link_options(tuko-cli PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  endif()
+endfunction()

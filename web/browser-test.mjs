@@ -1,0 +1,322 @@
+// The browser build in headless Chromium, driven through the DevTools protocol: the page
+// loads, the game's first screen appears, a tap on the island picks a tile, the picture shows
+// the island, and nothing is logged as an error. Prints the load time and frame times.
+//
+//   node --experimental-websocket web/browser-test.mjs [BUILD_FOLDER]    (default build-web)
+//
+// Exits 0 when every check passes, 1 when one fails (with the reason), 77 when Chromium is
+// missing. Leaves the last screenshot in BUILD_FOLDER/browser-test.png.
+import { spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const build = resolve(process.argv[2] ?? 'build-web');
+const width = 540;
+const height = 960;
+const children = [];
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    for (const dir of (process.env.PATH ?? '').split(':')) {
+      if (dir && existsSync(join(dir, name))) return join(dir, name);
+    }
+  }
+  return '';
+}
+
+function note(text) {
+  console.log(`browser-test: ${text}`);
+}
+
+function sleep(ms) {
+  return new Promise((done) => setTimeout(done, ms));
+}
+
+// Starts a child process and resolves with it and the first line of its output matching `ready`.
+function start(command, args, ready, what) {
+  return new Promise((done, fail) => {
+    const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    children.push(child);
+    let seen = '';
+    const look = (chunk) => {
+      seen += chunk;
+      const match = ready.exec(seen);
+      if (match) done({ child, match });
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', look);
+    child.on('exit', (code) => fail(new Error(`${what} stopped (status ${code}): ${seen.slice(-2000)}`)));
+    setTimeout(() => fail(new Error(`${what} did not start in time: ${seen.slice(-2000)}`)), 60000);
+  });
+}
+
+// A DevTools protocol session over the page's WebSocket.
+class Session {
+  constructor(url) {
+    this.next = 1;
+    this.pending = new Map();
+    this.listeners = [];
+    this.socket = new WebSocket(url);
+    this.opened = new Promise((done, fail) => {
+      this.socket.onopen = done;
+      this.socket.onerror = () => fail(new Error('could not talk to Chromium'));
+    });
+    this.socket.onmessage = (event) => {
+      const message = JSON.parse(event.data);
+      if (message.id && this.pending.has(message.id)) {
+        const { done, fail } = this.pending.get(message.id);
+        this.pending.delete(message.id);
+        if (message.error) fail(new Error(message.error.message));
+        else done(message.result);
+      } else if (message.method) {
+        for (const listener of this.listeners) listener(message.method, message.params);
+      }
+    };
+  }
+
+  send(method, params = {}) {
+    const id = this.next++;
+    this.socket.send(JSON.stringify({ id, method, params }));
+    return new Promise((done, fail) => this.pending.set(id, { done, fail }));
+  }
+
+  async evaluate(expression) {
+    const result = await this.send('Runtime.evaluate', { expression, returnByValue: true });
+    if (result.exceptionDetails) throw new Error(`page script failed: ${expression}`);
+    return result.result.value;
+  }
+
+  async screenshot() {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return Buffer.from(data, 'base64');
+  }
+
+  close() {
+    this.socket.close();
+  }
+}
+
+// Just enough PNG reading for Chromium's screenshots: 8-bit RGB or RGBA, not interlaced.
+function decodePng(png) {
+  let offset = 8;
+  let w = 0;
+  let h = 0;
+  let channels = 0;
+  const idat = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString('ascii', offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error('unexpected PNG format');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = w * channels;
+  const pixels = Buffer.alloc(w * h * 4);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < h; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0;
+      const b = previous[i];
+      const c = i >= channels ? previous[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    for (let x = 0; x < w; ++x) {
+      for (let k = 0; k < 3; ++k) pixels[(y * w + x) * 4 + k] = line[x * channels + k];
+      pixels[(y * w + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    previous = line;
+  }
+  return { width: w, height: h, pixels };
+}
+
+// How varied a picture is: distinct colours (to 4 bits a channel) and the share of the most common.
+function colourSpread(image) {
+  const counts = new Map();
+  const n = image.width * image.height;
+  for (let i = 0; i < n; ++i) {
+    const p = i * 4;
+    const key = ((image.pixels[p] >> 4) << 8) | ((image.pixels[p + 1] >> 4) << 4) | (image.pixels[p + 2] >> 4);
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / n };
+}
+
+// Mean difference of two pictures inside a box round (x, y), in 0..255 per channel.
+function boxDifference(a, b, x, y, radius) {
+  let sum = 0;
+  let count = 0;
+  for (let j = Math.max(0, y - radius); j < Math.min(a.height, y + radius); ++j) {
+    for (let i = Math.max(0, x - radius); i < Math.min(a.width, x + radius); ++i) {
+      const p = (j * a.width + i) * 4;
+      for (let k = 0; k < 3; ++k) sum += Math.abs(a.pixels[p + k] - b.pixels[p + k]);
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+function median(values) {
+  const sorted = [...values].sort((x, y) => x - y);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+}
+
+async function tap(session, x, y) {
+  const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await sleep(80);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function main() {
+  const chromium = chromiumPath();
+  if (!chromium) {
+    console.log('browser-test: skipped, Chromium is not installed');
+    return 77;
+  }
+  if (!existsSync(join(build, 'tuko.wasm'))) throw new Error(`no browser build in ${build} (run scripts/build-web.sh)`);
+
+  const server = await start(process.execPath, [join(here, 'serve.mjs'), build, '0'], /serving (http:\S+)/, 'the web server');
+  const pageUrl = server.match[1];
+
+  const profile = mkdtempSync(join(tmpdir(), 'tuko-chromium-'));
+  const flags = [
+    '--headless=new',
+    '--no-first-run',
+    '--no-default-browser-check',
+    '--disable-extensions',
+    '--disable-background-networking',
+    '--mute-audio',
+    '--autoplay-policy=no-user-gesture-required',
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    `--window-size=${width},${height}`,
+    `--user-data-dir=${profile}`,
+    '--remote-debugging-port=0',
+  ];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.geteuid && process.geteuid() === 0) flags.push('--no-sandbox');
+  const browser = await start(chromium, [...flags, 'about:blank'], /DevTools listening on (ws:\S+)/, 'Chromium');
+  const debugPort = new URL(browser.match[1]).port;
+
+  let result = 1;
+  let session;
+  try {
+    const targets = await (await fetch(`http://127.0.0.1:${debugPort}/json/list`)).json();
+    const target = targets.find((t) => t.type === 'page');
+    if (!target) throw new Error('Chromium opened no page');
+    note(`Chromium ${debugPort} up, opening ${pageUrl}`);
+    session = new Session(target.webSocketDebuggerUrl);
+    await session.opened;
+
+    const errors = [];
+    session.listeners.push((method, params) => {
+      const count = errors.length;
+      if (method === 'Runtime.consoleAPICalled' && (params.type === 'error' || params.type === 'assert')) {
+        errors.push(params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+      } else if (method === 'Runtime.exceptionThrown') {
+        errors.push(params.exceptionDetails.exception?.description ?? params.exceptionDetails.text);
+      } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
+        errors.push(`${params.entry.text} ${params.entry.url ?? ''}`.trim());
+      }
+      if (errors.length > count) note(`page error: ${errors[errors.length - 1]}`);
+    });
+    await session.send('Runtime.enable');
+    await session.send('Log.enable');
+    await session.send('Page.enable');
+    // A phone held upright: touch input, a portrait screen.
+    await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+    await session.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await session.send('Page.navigate', { url: pageUrl });
+
+    note('page opened; waiting for the first frame');
+    // The game's first frame.
+    const deadline = Date.now() + 180000;
+    let state;
+    for (;;) {
+      state = await session.evaluate('window.tukoPage ? { frames: tukoPage.frames, first: tukoPage.firstFrameAt, failed: tukoPage.failed } : null');
+      if (state && (state.frames > 0 || state.failed)) break;
+      if (Date.now() > deadline) throw new Error('the game drew no frame within three minutes');
+      await sleep(250);
+    }
+    if (state.failed) throw new Error(`the page says: ${state.failed}`);
+    const loadMs = state.first;
+
+    // Let the island rise and settle, then look at it.
+    await sleep(6000);
+    const before = decodePng(await session.screenshot());
+    const spread = colourSpread(before);
+    if (spread.colours < 40 || spread.commonest > 0.9) {
+      throw new Error(`the screen shows no island (${spread.colours} colours, ${(spread.commonest * 100).toFixed(0)}% one colour)`);
+    }
+
+    // Across the same time without a touch, the centre of the island changes by this much.
+    await sleep(1500);
+    const still = decodePng(await session.screenshot());
+    const x = Math.round(before.width / 2);
+    const y = Math.round(before.height / 2);
+    const idle = boxDifference(before, still, x, y, 60);
+    // A tap on the centre tile picks it: the tile rises and lights up.
+    await tap(session, x, y);
+    await sleep(1500);
+    const picked = decodePng(await session.screenshot());
+    writeFileSync(join(build, 'browser-test.png'), await session.screenshot());
+    const touched = boxDifference(still, picked, x, y, 60);
+    if (touched < Math.max(2 * idle, 1.5)) {
+      throw new Error(`the tap changed nothing on the island (difference ${touched.toFixed(2)}, idle ${idle.toFixed(2)})`);
+    }
+
+    // Frame times while the game runs on its own.
+    const framesBefore = await session.evaluate('tukoPage.frames');
+    const measureStart = Date.now();
+    await sleep(4000);
+    const stats = await session.evaluate('({ frames: tukoPage.frames, times: tukoPage.frameTimes.slice(-200) })');
+    const fps = ((stats.frames - framesBefore) * 1000) / (Date.now() - measureStart);
+
+    console.log(`browser-test: first frame ${(loadMs / 1000).toFixed(2)} s after navigation`);
+    console.log(`browser-test: game work per frame median ${median(stats.times).toFixed(2)} ms, ${fps.toFixed(1)} frames per second`);
+    console.log(`browser-test: island picture ${spread.colours} colours; tap difference ${touched.toFixed(2)} (idle ${idle.toFixed(2)})`);
+    if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
+    console.log('browser-test: passed');
+    result = 0;
+  } finally {
+    session?.close();
+    for (const child of children) child.kill('SIGTERM');
+    await sleep(300);
+    rmSync(profile, { recursive: true, force: true });
+  }
+  return result;
+}
+
+main().then(
+  (code) => process.exit(code),
+  (error) => {
+    console.error(`browser-test: FAILED: ${error.message}`);
+    for (const child of children) child.kill('SIGTERM');
+    process.exit(1);
+  },
+);
