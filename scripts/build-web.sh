@@ -3,26 +3,27 @@
 # tuko.data). The C libraries the game needs are built once for WebAssembly from Debian's own
 # sources into a cache outside the checkout; later runs only rebuild the game.
 #
-#   scripts/build-web.sh            # libraries (first time) and the game
-#   scripts/build-web.sh --libs     # only make sure the libraries are built
+#   scripts/build-web.sh              # libraries (the first time) and the game
+#   scripts/build-web.sh --libs       # only make sure the libraries are built
+#   scripts/build-web.sh --libs-ready # exit status 0 when the libraries are already built
 #
 # TUKO_WEB_CACHE moves the cache (default ~/.cache/tuko-web), TUKO_WEB_BUILD_DIR the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
+
+cache=${TUKO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tuko-web}
+prefix=$cache/prefix
+jobs=$(nproc)
 
 only_libs=0
 case "${1:-}" in
   --libs) only_libs=1 ;;
+  --libs-ready) [ -f "$prefix/.complete" ]; exit ;;
   "") ;;
   *) echo "build-web: unknown option $1 (try --libs)" >&2; exit 2 ;;
 esac
 
 scripts/setup.sh
-
-cache=${TUKO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tuko-web}
-prefix=$cache/prefix
-jobs=$(nproc)
 mkdir -p "$cache"
 
 # Debian's Emscripten freezes its library cache; ours is a writable copy of it, so that the few

@@ -1,11 +1,12 @@
 // The browser build in headless Chromium, driven through the DevTools protocol: the page
 // loads, the game's first screen appears, a tap on the island picks a tile, the picture shows
-// the island, and nothing is logged as an error. Prints the load time and frame times.
+// the island in portrait and in landscape, what the page stores survives a reload, and nothing
+// is logged as an error. Prints the load time and frame times.
 //
 //   node --experimental-websocket web/browser-test.mjs [BUILD_FOLDER]    (default build-web)
 //
 // Exits 0 when every check passes, 1 when one fails (with the reason), 77 when Chromium is
-// missing. Leaves the last screenshot in BUILD_FOLDER/browser-test.png.
+// missing. Leaves its screenshots in BUILD_FOLDER/browser-test*.png.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -185,6 +186,19 @@ function median(values) {
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
 }
 
+// Waits for the game's first frame; the time it came, in milliseconds after navigation.
+async function firstFrame(session) {
+  const deadline = Date.now() + 180000;
+  for (;;) {
+    const state = await session.evaluate(
+      'window.tukoPage ? { frames: tukoPage.frames, first: tukoPage.firstFrameAt, failed: tukoPage.failed } : null');
+    if (state?.failed) throw new Error(`the page says: ${state.failed}`);
+    if (state?.frames > 0) return state.first;
+    if (Date.now() > deadline) throw new Error('the game drew no frame within three minutes');
+    await sleep(250);
+  }
+}
+
 async function tap(session, x, y) {
   const point = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
   await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
@@ -254,32 +268,26 @@ async function main() {
     await session.send('Page.navigate', { url: pageUrl });
 
     note('page opened; waiting for the first frame');
-    // The game's first frame.
-    const deadline = Date.now() + 180000;
-    let state;
-    for (;;) {
-      state = await session.evaluate('window.tukoPage ? { frames: tukoPage.frames, first: tukoPage.firstFrameAt, failed: tukoPage.failed } : null');
-      if (state && (state.frames > 0 || state.failed)) break;
-      if (Date.now() > deadline) throw new Error('the game drew no frame within three minutes');
-      await sleep(250);
-    }
-    if (state.failed) throw new Error(`the page says: ${state.failed}`);
-    const loadMs = state.first;
+    const loadMs = await firstFrame(session);
+    // Something the game keeps, written where it keeps its progress; read back after a reload.
+    const kept = `kept ${Date.now()}`;
+    await session.evaluate(`Module.FS.writeFile('/persist/browser-test', ${JSON.stringify(kept)})`);
 
-    // Let the island rise and settle, then look at it.
-    await sleep(6000);
-    const before = decodePng(await session.screenshot());
-    const spread = colourSpread(before);
+    // Let the island rise and settle (its centre stops changing), then look at it.
+    const x = Math.round(width / 2);
+    const y = Math.round(height / 2);
+    let still = decodePng(await session.screenshot());
+    let idle = Infinity;
+    for (const settleBy = Date.now() + 60000; idle > 4 && Date.now() < settleBy;) {
+      await sleep(1500);
+      const next = decodePng(await session.screenshot());
+      idle = boxDifference(still, next, x, y, 60);
+      still = next;
+    }
+    const spread = colourSpread(still);
     if (spread.colours < 40 || spread.commonest > 0.9) {
       throw new Error(`the screen shows no island (${spread.colours} colours, ${(spread.commonest * 100).toFixed(0)}% one colour)`);
     }
-
-    // Across the same time without a touch, the centre of the island changes by this much.
-    await sleep(1500);
-    const still = decodePng(await session.screenshot());
-    const x = Math.round(before.width / 2);
-    const y = Math.round(before.height / 2);
-    const idle = boxDifference(before, still, x, y, 60);
     // A tap on the centre tile picks it: the tile rises and lights up.
     await tap(session, x, y);
     await sleep(1500);
@@ -289,6 +297,28 @@ async function main() {
     if (touched < Math.max(2 * idle, 1.5)) {
       throw new Error(`the tap changed nothing on the island (difference ${touched.toFixed(2)}, idle ${idle.toFixed(2)})`);
     }
+
+    // Turned to landscape, the game fills the new shape and still shows the island.
+    await session.send('Emulation.setDeviceMetricsOverride', { width: height, height: width, deviceScaleFactor: 1, mobile: true });
+    await sleep(2500);
+    const canvas = await session.evaluate('[Module.canvas.width, Module.canvas.height]');
+    const landscapePng = await session.screenshot();
+    writeFileSync(join(build, 'browser-test-landscape.png'), landscapePng);
+    const landscape = colourSpread(decodePng(landscapePng));
+    if (canvas[0] !== height || canvas[1] !== width || landscape.colours < 40 || landscape.commonest > 0.9) {
+      throw new Error(`in landscape the canvas is ${canvas.join('x')} with ${landscape.colours} colours`);
+    }
+    await session.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+
+    // The page saves its storage within a few seconds; a reload reads it back.
+    await sleep(3000);
+    await session.send('Page.reload', {});
+    await sleep(500);
+    await firstFrame(session);
+    const readBack = await session.evaluate(
+      "(() => { try { return Module.FS.readFile('/persist/browser-test', { encoding: 'utf8' }); } catch (e) { return 'missing'; } })()");
+    await session.evaluate("Module.FS.unlink('/persist/browser-test')");
+    if (readBack !== kept) throw new Error(`the page's storage did not keep a file across a reload (read "${readBack}")`);
 
     // Frame times while the game runs on its own.
     const framesBefore = await session.evaluate('tukoPage.frames');

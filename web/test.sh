@@ -11,6 +11,12 @@ if ! command -v emcc >/dev/null || ! { command -v chromium >/dev/null || command
   echo "web test: skipped, it needs emcc and chromium (scripts/setup.sh installs them)"
   exit 77
 fi
+# The first build of the libraries takes minutes; the test run leaves it to a person or to CI's
+# own step (scripts/build-web.sh), and checks the browser build from then on.
+if ! scripts/build-web.sh --libs-ready; then
+  echo "web test: skipped, the browser build's libraries are not built yet (run scripts/build-web.sh once)"
+  exit 77
+fi
 case "${1:-}" in
   build) exec scripts/build-web.sh ;;
   boards) exec node web/boards-test.mjs "${2:?native tuko-cli}" "$build/tools/tuko-cli.js" ;;
