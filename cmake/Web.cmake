@@ -18,9 +18,8 @@ add_link_options(-fwasm-exceptions)
 # coroutine hands over to the next with a tail call.
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
 add_link_options(-mtail-call)
-# Two warnings clang has in -Wall and GCC has not: GCC's own loop pragmas, and a tile's
-# Initialize that takes other arguments than the base's, on purpose.
-add_compile_options(-Wno-unknown-pragmas -Wno-overloaded-virtual)
+# The floating-point from_chars / to_chars it lacks, for every file that uses them.
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/src/engine/core/StdShims.h>")
 
 # The game runs in the page; tools, tests and benchmarks stay native (tuko-cli is built too,
 # so the boards can be checked against the native build).

@@ -146,8 +146,10 @@ echo "build-web: libraries ready in $prefix"
 
 build=${TUKO_WEB_BUILD_DIR:-build-web}
 echo "build-web: building the game into $build/"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUKO_WEB_PREFIX="$prefix" \
-    -DTUKO_WERROR=ON > "$cache/configure.log" 2>&1 \
+    -DTUKO_WERROR=ON "${launcher[@]}" > "$cache/configure.log" 2>&1 \
   || { cat "$cache/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target tuko tuko-cli
 echo "build-web: done; scripts/serve-web.sh serves $build/ on http://127.0.0.1:8080/"

@@ -1,8 +1,9 @@
 #pragma once
 
 // The browser build's standard library (libc++ 13) predates two C++20/17 pieces we use: the
-// <coroutine> header and floating-point from_chars / to_chars. Including this header instead of
-// <coroutine> and <charconv> gives both everywhere; on other builds it only includes them.
+// <coroutine> header and floating-point from_chars / to_chars. The browser build includes this
+// header in every file; elsewhere it only includes the standard headers. Code that needs
+// coroutines includes it instead of <coroutine>, which that library does not have.
 
 #include <charconv>
 

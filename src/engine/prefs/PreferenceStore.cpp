@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include "engine/core/StdShims.h"
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include "engine/core/StdShims.h"
+#include <charconv>
 
 namespace tuko::engine {
 
