@@ -52,7 +52,11 @@ function(tuko_web_package)
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
   if(TARGET tuko-cli)
-    # Runs under node with the real file system, like the native tool.
+    # Runs under node with the real file system, like the native tool; tools/tuko-cli starts it,
+    # so scripts can call either build the same way.
     target_link_options(tuko-cli PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools/tuko-cli
+      CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$(dirname \"$0\")/tuko-cli.js\" \"$@\"\n"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
 endfunction()

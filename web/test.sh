@@ -2,6 +2,7 @@
 # The browser build's checks, run by ctest (label "web"):
 #   web/test.sh build            builds it (scripts/build-web.sh)
 #   web/test.sh boards TUKO_CLI  its tuko-cli, under node, prints the same boards as TUKO_CLI
+#                                (scripts/compare-compilers.sh, which compares any two builds)
 #   web/test.sh browser          plays it in headless Chromium (web/browser-test.mjs)
 # Exits 77, which ctest reports as skipped, where emcc or Chromium is missing.
 set -euo pipefail
@@ -19,7 +20,7 @@ if ! scripts/build-web.sh --libs-ready; then
 fi
 case "${1:-}" in
   build) exec scripts/build-web.sh ;;
-  boards) exec node web/boards-test.mjs "${2:?native tuko-cli}" "$build/tools/tuko-cli.js" ;;
+  boards) exec scripts/compare-compilers.sh "${2:?native tuko-cli}" "$build/tools/tuko-cli" ;;
   browser) exec node --experimental-websocket web/browser-test.mjs "$build" ;;
   *) echo "web/test.sh: build, boards TUKO_CLI or browser" >&2; exit 2 ;;
 esac
