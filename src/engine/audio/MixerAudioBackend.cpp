@@ -1,6 +1,8 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,6 +19,14 @@
 namespace tuko::engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page plays through the browser's audio and loads no libraries: nothing to quiet.
+class AlsaQuiet {
+public:
+    AlsaQuiet() {}
+    ~AlsaQuiet() {}
+};
+#else
 // ALSA writes its own errors to stderr when there is no sound card. Opening the device is
 // allowed to fail quietly, so its error handler is muted around the attempt. SDL loads the
 // library at run time; we look it up the same way and leave it alone when it is absent.
@@ -29,9 +39,6 @@ class AlsaQuiet {
 public:
     AlsaQuiet()
     {
-#ifdef __EMSCRIPTEN__
-        return;  // a page plays through the browser's audio, and cannot load libraries
-#endif
         _library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (_library) {
             _set = reinterpret_cast<AlsaSetHandler>(dlsym(_library, "snd_lib_error_set_handler"));
@@ -56,6 +63,7 @@ private:
     void* _library = nullptr;
     AlsaSetHandler _set = nullptr;
 };
+#endif
 
 // The mixer is one per process; a second audio system plays silently instead of taking its
 // channels away.

@@ -15,6 +15,13 @@ namespace tuko::engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page's animation frames pace the loop; waiting in Present would stall the page.
+constexpr bool kPagePacesFrames = true;
+#else
+constexpr bool kPagePacesFrames = false;
+#endif
+
 Key TranslateKey(SDL_Keycode key)
 {
     switch (key) {
@@ -264,10 +271,7 @@ void SdlPlatform::PumpEvents()
 void SdlPlatform::Present()
 {
     SDL_GL_SwapWindow(_window);
-#ifdef __EMSCRIPTEN__
-    return;  // the page's animation frames pace the loop; waiting here would stall the page
-#endif
-    if (!_paced || !_loop) {
+    if (!_paced || !_loop || kPagePacesFrames) {
         return;
     }
     const double frame = 1.0 / std::max(_loop->TargetFrameRate(), 1);
