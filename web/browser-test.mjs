@@ -324,11 +324,13 @@ async function main() {
     const framesBefore = await session.evaluate('tukoPage.frames');
     const measureStart = Date.now();
     await sleep(4000);
-    const stats = await session.evaluate('({ frames: tukoPage.frames, times: tukoPage.frameTimes.slice(-200) })');
+    const stats = await session.evaluate(
+      '({ frames: tukoPage.frames, times: tukoPage.frameTimes.slice(-200), intervals: tukoPage.frameIntervals.slice(-200) })');
     const fps = ((stats.frames - framesBefore) * 1000) / (Date.now() - measureStart);
 
     console.log(`browser-test: first frame ${(loadMs / 1000).toFixed(2)} s after navigation`);
-    console.log(`browser-test: game work per frame median ${median(stats.times).toFixed(2)} ms, ${fps.toFixed(1)} frames per second`);
+    console.log(`browser-test: frame to frame median ${median(stats.intervals).toFixed(1)} ms (${fps.toFixed(1)} frames per second); ` +
+      `the game's own work median ${median(stats.times).toFixed(2)} ms a frame`);
     console.log(`browser-test: island picture ${spread.colours} colours; tap difference ${touched.toFixed(2)} (idle ${idle.toFixed(2)})`);
     if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
     console.log('browser-test: passed');
