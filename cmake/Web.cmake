@@ -45,8 +45,9 @@ function(tuko_web_package)
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     -lidbfs.js
     "SHELL:--pre-js ${web}/storage.js"
-    # SHELL: keeps each flag with its file (CMake would fold repeated flags into one).
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+    # SHELL: keeps each flag with its file (CMake would fold repeated flags into one). The data
+    # sits where the build reads it from, as on the desktop (tuko-cli under node reads it there).
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@${PROJECT_SOURCE_DIR}/data"
     "SHELL:--preload-file ${TUKO_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${TUKO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
