@@ -14,15 +14,14 @@ set(ENV{PKG_CONFIG_PATH} "")
 # The data loader reports a mistake in a data file through toml++'s exceptions.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
-# Its libc++ has coroutines only as std::experimental (see engine/core/StdShims.h); a
+# Its libc++ (13) has coroutines only as std::experimental (see engine/core/StdShims.h); a
 # coroutine hands over to the next with a tail call.
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
 add_link_options(-mtail-call)
 # The floating-point from_chars / to_chars it lacks, for every file that uses them.
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/src/engine/core/StdShims.h>")
 
-# The game runs in the page; tools, tests and benchmarks stay native (tuko-cli is built too,
-# so the boards can be checked against the native build).
+# The page has no font folders: the game's two faces are packed in from Debian's DejaVu.
 set(TUKO_WEB_FONTS /usr/share/fonts/truetype/dejavu)
 
 # Called once every target exists: turns the game into the page's tuko.js, tuko.wasm and
@@ -40,7 +39,6 @@ function(tuko_web_package)
   target_link_options(tuko PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
-    -sMINIFY_HTML=0
     "@${CMAKE_BINARY_DIR}/web-audio.rsp"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     -lidbfs.js
@@ -52,12 +50,10 @@ function(tuko_web_package)
     "SHELL:--preload-file ${TUKO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
-  if(TARGET tuko-cli)
-    # Runs under node with the real file system, like the native tool; tools/tuko-cli starts it,
-    # so scripts can call either build the same way.
-    target_link_options(tuko-cli PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools/tuko-cli
-      CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$(dirname \"$0\")/tuko-cli.js\" \"$@\"\n"
-      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  endif()
+  # tuko-cli runs under node with the real file system, like the native tool; tools/tuko-cli
+  # starts it, so scripts can call either build the same way.
+  target_link_options(tuko-cli PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools/tuko-cli
+    CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$(dirname \"$0\")/tuko-cli.js\" \"$@\"\n"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endfunction()
