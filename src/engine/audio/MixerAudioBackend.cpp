@@ -15,6 +15,7 @@
 #include <span>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ThreadPool.h"
 
 namespace tuko::engine {
 namespace {
@@ -190,7 +191,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip)
         return it->second.chunk;
     }
     const DeviceFormat device{_frequency, _format, _channels};
-    if (clip.Length() > kBackgroundSeconds) {
+    // Long clips convert on a worker, where there are threads to have one.
+    if (clip.Length() > kBackgroundSeconds && ThreadPool::ThreadsAvailable()) {
         if (!_converting.contains(clip.Id())) {
             // The worker reads the clip's samples; clips are content and outlive the audio system.
             _converting.emplace(clip.Id(), std::async(std::launch::async, [&clip, device] {
