@@ -29,6 +29,14 @@ function chromiumPath() {
   return '';
 }
 
+// Ends the server and Chromium, and waits (a few seconds at most) until they have gone.
+async function stopChildren() {
+  const running = children.filter((child) => child.exitCode === null && child.signalCode === null);
+  const gone = Promise.all(running.map((child) => new Promise((done) => child.once('exit', done))));
+  for (const child of running) child.kill('SIGTERM');
+  await Promise.race([gone, sleep(5000)]);
+}
+
 function note(text) {
   console.log(`browser-test: ${text}`);
 }
@@ -337,18 +345,18 @@ async function main() {
     result = 0;
   } finally {
     session?.close();
-    for (const child of children) child.kill('SIGTERM');
-    await sleep(300);
-    rmSync(profile, { recursive: true, force: true });
+    await stopChildren();
+    // Chromium's helpers may still be letting go of the profile for a moment.
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
   return result;
 }
 
 main().then(
   (code) => process.exit(code),
-  (error) => {
+  async (error) => {
     console.error(`browser-test: FAILED: ${error.message}`);
-    for (const child of children) child.kill('SIGTERM');
+    await stopChildren();
     process.exit(1);
   },
 );
