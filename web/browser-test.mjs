@@ -352,6 +352,14 @@ async function main() {
   return result;
 }
 
+// Stopped from outside (a test timeout, Ctrl+C): take the server and Chromium along.
+for (const signal of ['SIGTERM', 'SIGINT']) {
+  process.on(signal, async () => {
+    await stopChildren();
+    process.exit(1);
+  });
+}
+
 main().then(
   (code) => process.exit(code),
   async (error) => {
