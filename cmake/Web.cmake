@@ -11,9 +11,6 @@ set(SDL2_DIR "${TUKO_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "" FORCE)
 set(ENV{PKG_CONFIG_LIBDIR} "${TUKO_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# The data loader reports a mistake in a data file through toml++'s exceptions.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
 # Its libc++ (13) has coroutines only as std::experimental (see engine/core/StdShims.h); a
 # coroutine hands over to the next with a tail call.
 add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
@@ -50,9 +47,18 @@ function(tuko_web_package)
     "SHELL:--preload-file ${TUKO_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
   configure_file(${web}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
+  # C++ exceptions are caught only where the code catches them: the data loader reports a
+  # mistake in a data file through toml++'s, the tools their usage errors. Everywhere else they
+  # stay uncaught, which the page's frame loop relies on (engine/runtime/FrameRun.cpp): the
+  # throw that hands the loop to the page must pass the game's frames without unwinding them.
+  target_compile_options(tuko_data PRIVATE -fexceptions)
+  target_compile_options(tuko_tools PRIVATE -fexceptions)
+  target_compile_options(tuko-cli PRIVATE -fexceptions)
+  target_link_options(tuko PRIVATE -fexceptions)
+
   # tuko-cli runs under node with the real file system, like the native tool; tools/tuko-cli
   # starts it, so scripts can call either build the same way.
-  target_link_options(tuko-cli PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  target_link_options(tuko-cli PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tools/tuko-cli
     CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$(dirname \"$0\")/tuko-cli.js\" \"$@\"\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 cache=${TUKO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tuko-web}
 prefix=$cache/prefix
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}  # as cmake --build reads it
 
 only_libs=0
 case "${1:-}" in

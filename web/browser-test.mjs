@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, driven through the DevTools protocol: the page
-// loads, the game's first screen appears, a tap on the island picks a tile, the picture shows
-// the island in portrait and in landscape, what the page stores survives a reload, and nothing
-// is logged as an error. Prints the load time and frame times.
+// loads, the title appears, taps go on from it through the story to the world selection, the
+// game fills the screen in portrait and in landscape, what the page stores (the game's own
+// preference file too) survives a reload, and nothing is logged as an error. Prints the load
+// time and frame times.
 //
 //   node --experimental-websocket web/browser-test.mjs [BUILD_FOLDER]    (default build-web)
 //
@@ -175,18 +176,29 @@ function colourSpread(image) {
   return { colours: counts.size, commonest: Math.max(...counts.values()) / n };
 }
 
-// Mean difference of two pictures inside a box round (x, y), in 0..255 per channel.
-function boxDifference(a, b, x, y, radius) {
+// Mean difference of two pictures of one size, in 0..255 per channel.
+function meanDifference(a, b) {
   let sum = 0;
-  let count = 0;
-  for (let j = Math.max(0, y - radius); j < Math.min(a.height, y + radius); ++j) {
-    for (let i = Math.max(0, x - radius); i < Math.min(a.width, x + radius); ++i) {
-      const p = (j * a.width + i) * 4;
-      for (let k = 0; k < 3; ++k) sum += Math.abs(a.pixels[p + k] - b.pixels[p + k]);
-      count += 3;
-    }
+  for (let i = 0; i < a.pixels.length; i += 4) {
+    for (let k = 0; k < 3; ++k) sum += Math.abs(a.pixels[i + k] - b.pixels[i + k]);
   }
-  return sum / count;
+  return sum / ((a.pixels.length / 4) * 3);
+}
+
+// Waits (at most `ms`) until the picture stops changing much from one look to the next, a
+// second apart; the last look and how much it still changed.
+async function settle(session, ms) {
+  let png = await session.screenshot();
+  let image = decodePng(png);
+  let change = Infinity;
+  for (const by = Date.now() + ms; change > 1 && Date.now() < by;) {
+    await sleep(1000);
+    png = await session.screenshot();
+    const next = decodePng(png);
+    change = meanDifference(image, next);
+    image = next;
+  }
+  return { png, image, change };
 }
 
 function median(values) {
@@ -281,32 +293,35 @@ async function main() {
     const kept = `kept ${Date.now()}`;
     await session.evaluate(`Module.FS.writeFile('/persist/browser-test', ${JSON.stringify(kept)})`);
 
-    // Let the island rise and settle (its centre stops changing), then look at it.
+    // The title comes up and settles; a tap anywhere on it goes on to the story, whose slides
+    // go on with a tap each until the world selection comes.
     const x = Math.round(width / 2);
     const y = Math.round(height / 2);
-    let still = decodePng(await session.screenshot());
-    let idle = Infinity;
-    for (const settleBy = Date.now() + 60000; idle > 4 && Date.now() < settleBy;) {
-      await sleep(1500);
-      const next = decodePng(await session.screenshot());
-      idle = boxDifference(still, next, x, y, 60);
-      still = next;
+    const title = await settle(session, 20000);
+    writeFileSync(join(build, 'browser-test-title.png'), title.png);
+    const screens = [['the title', title]];
+    for (const next of ['the story', 'its second slide', 'its third slide', 'the world selection']) {
+      await tap(session, x, y);
+      screens.push([next, await settle(session, 8000)]);
     }
-    const spread = colourSpread(still);
-    if (spread.colours < 40 || spread.commonest > 0.9) {
-      throw new Error(`the screen shows no island (${spread.colours} colours, ${(spread.commonest * 100).toFixed(0)}% one colour)`);
+    const world = screens[screens.length - 1][1];
+    writeFileSync(join(build, 'browser-test.png'), world.png);
+    for (const [name, look] of screens) {
+      const spread = colourSpread(look.image);
+      if (spread.colours < 40 || spread.commonest > 0.9) {
+        throw new Error(`${name} shows nothing (${spread.colours} colours, ${(spread.commonest * 100).toFixed(0)}% one colour)`);
+      }
     }
-    // A tap on the centre tile picks it: the tile rises and lights up.
-    await tap(session, x, y);
-    await sleep(1500);
-    const picked = decodePng(await session.screenshot());
-    writeFileSync(join(build, 'browser-test.png'), await session.screenshot());
-    const touched = boxDifference(still, picked, x, y, 60);
-    if (touched < Math.max(2 * idle, 1.5)) {
-      throw new Error(`the tap changed nothing on the island (difference ${touched.toFixed(2)}, idle ${idle.toFixed(2)})`);
+    for (let i = 1; i < screens.length; ++i) {
+      const [before, was] = screens[i - 1];
+      const [after, now] = screens[i];
+      const moved = meanDifference(was.image, now.image);
+      if (moved < Math.max(2 * was.change, 1.5)) {
+        throw new Error(`a tap on ${before} did not bring ${after} (difference ${moved.toFixed(2)}, idle ${was.change.toFixed(2)})`);
+      }
     }
 
-    // Turned to landscape, the game fills the new shape and still shows the island.
+    // Turned to landscape, the game fills the new shape and still shows something.
     await session.send('Emulation.setDeviceMetricsOverride', { width: height, height: width, deviceScaleFactor: 1, mobile: true });
     await sleep(2500);
     const canvas = await session.evaluate('[Module.canvas.width, Module.canvas.height]');
@@ -327,6 +342,9 @@ async function main() {
       "(() => { try { return Module.FS.readFile('/persist/browser-test', { encoding: 'utf8' }); } catch (e) { return 'missing'; } })()");
     await session.evaluate("Module.FS.unlink('/persist/browser-test')");
     if (readBack !== kept) throw new Error(`the page's storage did not keep a file across a reload (read "${readBack}")`);
+    const prefs = await session.evaluate(
+      "(() => { try { return Module.FS.readFile('/persist/tuko/prefs', { encoding: 'utf8' }); } catch (e) { return ''; } })()");
+    if (!prefs.startsWith('TUKO-PREFS ')) throw new Error(`the game's preference file is not in the page's storage (read "${prefs}")`);
 
     // Frame times while the game runs on its own.
     const framesBefore = await session.evaluate('tukoPage.frames');
@@ -339,7 +357,6 @@ async function main() {
     console.log(`browser-test: first frame ${(loadMs / 1000).toFixed(2)} s after navigation`);
     console.log(`browser-test: frame to frame median ${median(stats.intervals).toFixed(1)} ms (${fps.toFixed(1)} frames per second); ` +
       `the game's own work median ${median(stats.times).toFixed(2)} ms a frame`);
-    console.log(`browser-test: island picture ${spread.colours} colours; tap difference ${touched.toFixed(2)} (idle ${idle.toFixed(2)})`);
     if (errors.length) throw new Error(`the page logged errors:\n  ${errors.join('\n  ')}`);
     console.log('browser-test: passed');
     result = 0;

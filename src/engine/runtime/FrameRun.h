@@ -20,7 +20,25 @@ struct FrameRun {
     std::function<void(int frame)> afterPresent;
 };
 
+// A run taken one frame at a time: the body of the frame loop.
+class FrameRunner {
+public:
+    FrameRunner(FrameLoop& loop, Display& display, const FrameRun& run);
+    // One frame; false once the loop has quit or the run has ended.
+    bool Step();
+
+private:
+    FrameLoop& _loop;
+    Display& _display;
+    const FrameRun& _run;
+    double _last = 0.0;
+    int _frame = 0;
+};
+
 // The one frame loop of every executable: runs frames until the loop quits or the run ends.
+// In the browser the page calls each frame from its animation callback instead, and this never
+// returns: everything the caller built stays where it is for the frames to come, and once the
+// run ends the page is told the game has closed.
 void RunFrames(FrameLoop& loop, Display& display, const FrameRun& run);
 
 }  // namespace tuko::engine
