@@ -147,7 +147,13 @@ echo "build-web: libraries ready in $prefix"
 build=${TUKO_WEB_BUILD_DIR:-build-web}
 echo "build-web: building the game into $build/"
 launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Compiled objects are kept beside the libraries unless a cache is named, and found again
+  # from any clone of the repository (paths are taken from the checkout's root).
+  export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+fi
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTUKO_WEB_PREFIX="$prefix" \
     -DTUKO_WERROR=ON "${launcher[@]}" > "$cache/configure.log" 2>&1 \
   || { cat "$cache/configure.log" >&2; exit 1; }
