@@ -21,8 +21,12 @@ packages=(
   appstream                                  # appstreamcli validates the AppStream metainfo
   dpkg-dev                                   # dpkg-shlibdeps: cpack declares the libraries the programs link
   file                                       # cpack finds the binaries to hand to dpkg-shlibdeps
-  emscripten dpkg-dev ninja-build            # the browser build; its libraries from Debian's sources
-  chromium                                   # the browser test, headless
+)
+
+# The browser build (scripts/build-web.sh) and its tests (label web).
+packages+=(
+  emscripten dpkg-dev ninja-build            # WebAssembly; its libraries built from Debian's sources
+  chromium nodejs                            # the browser test: headless Chromium driven from node
 )
 
 missing=()
