@@ -1,5 +1,5 @@
 // The browser build in headless Chromium, driven through the DevTools protocol: the page
-// loads, the title appears, taps go on from it through the story to the world selection, the
+// loads, the title appears, taps go on from it through the story into the tutorial level, the
 // game fills the screen in portrait and in landscape, what the page stores (the game's own
 // preference file too) survives a reload, and nothing is logged as an error. Prints the load
 // time and frame times.
@@ -201,6 +201,21 @@ async function settle(session, ms) {
   return { png, image, change };
 }
 
+// How much a picture must change from a settled look to count as something new: more than it
+// still moved by itself.
+function enoughChange(look) {
+  return Math.max(2 * look.change, 1.5);
+}
+
+// After a tap: waits (at most `ms`) for the picture to change from the settled look `before`,
+// then for it to settle again.
+async function leave(session, before, ms) {
+  for (const by = Date.now() + ms; Date.now() < by; await sleep(500)) {
+    if (meanDifference(before.image, decodePng(await session.screenshot())) >= enoughChange(before)) break;
+  }
+  return settle(session, 8000);
+}
+
 function median(values) {
   const sorted = [...values].sort((x, y) => x - y);
   return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
@@ -294,18 +309,17 @@ async function main() {
     await session.evaluate(`Module.FS.writeFile('/persist/browser-test', ${JSON.stringify(kept)})`);
 
     // The title comes up and settles; a tap anywhere on it goes on to the story, whose slides
-    // go on with a tap each until the world selection comes.
+    // go on with a tap each until the tutorial level comes. Each look is kept as
+    // browser-test-N.png, the level as browser-test.png.
     const x = Math.round(width / 2);
     const y = Math.round(height / 2);
-    const title = await settle(session, 20000);
-    writeFileSync(join(build, 'browser-test-title.png'), title.png);
-    const screens = [['the title', title]];
-    for (const next of ['the story', 'its second slide', 'its third slide', 'the world selection']) {
+    const screens = [['the title', await settle(session, 20000)]];
+    for (const next of ['the story', 'its second slide', 'its third slide', 'the tutorial level']) {
       await tap(session, x, y);
-      screens.push([next, await settle(session, 8000)]);
+      screens.push([next, await leave(session, screens[screens.length - 1][1], 30000)]);
     }
-    const world = screens[screens.length - 1][1];
-    writeFileSync(join(build, 'browser-test.png'), world.png);
+    screens.forEach(([, look], i) => writeFileSync(join(build, `browser-test-${i + 1}.png`), look.png));
+    writeFileSync(join(build, 'browser-test.png'), screens[screens.length - 1][1].png);
     for (const [name, look] of screens) {
       const spread = colourSpread(look.image);
       if (spread.colours < 40 || spread.commonest > 0.9) {
@@ -316,7 +330,7 @@ async function main() {
       const [before, was] = screens[i - 1];
       const [after, now] = screens[i];
       const moved = meanDifference(was.image, now.image);
-      if (moved < Math.max(2 * was.change, 1.5)) {
+      if (moved < enoughChange(was)) {
         throw new Error(`a tap on ${before} did not bring ${after} (difference ${moved.toFixed(2)}, idle ${was.change.toFixed(2)})`);
       }
     }
