@@ -61,6 +61,7 @@ fetch_sources() {
     $sudo mv "$list" "${list%.sources}.list"
     list=${list%.sources}.list
   fi
+  # shellcheck disable=SC2064  # the list's name is settled now
   trap "$sudo rm -f '$list'; $sudo apt-get update -qq || true" EXIT
   $sudo apt-get update -qq
   rm -rf "$cache/src.tmp" && mkdir -p "$cache/src.tmp"
@@ -82,12 +83,17 @@ build_lib() {  # name source-dir cmake-options...
   [ -f "$cache/build/$name.done" ] && return 0
   echo "build-web: building $name"
   rm -rf "$cache/build/$name"
-  emcmake cmake -S "$dir" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-      -DBUILD_SHARED_LIBS=OFF "$@" > "$cache/build/$name.log" 2>&1 \
-    && cmake --build "$cache/build/$name" -j "$jobs" >> "$cache/build/$name.log" 2>&1 \
-    && cmake --install "$cache/build/$name" >> "$cache/build/$name.log" 2>&1 \
-    || { tail -n 40 "$cache/build/$name.log" >&2; echo "build-web: $name failed (log: $cache/build/$name.log)" >&2; exit 1; }
+  if ! {
+    emcmake cmake -S "$dir" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        -DBUILD_SHARED_LIBS=OFF "$@" > "$cache/build/$name.log" 2>&1 &&
+      cmake --build "$cache/build/$name" -j "$jobs" >> "$cache/build/$name.log" 2>&1 &&
+      cmake --install "$cache/build/$name" >> "$cache/build/$name.log" 2>&1
+  }; then
+    tail -n 40 "$cache/build/$name.log" >&2
+    echo "build-web: $name failed (log: $cache/build/$name.log)" >&2
+    exit 1
+  fi
   touch "$cache/build/$name.done"
 }
 
@@ -103,6 +109,7 @@ header_only_libs() {
     > "$cache/build/stb/stb.c"
   emcc -O2 -I/usr/include/stb -c "$cache/build/stb/stb.c" -o "$cache/build/stb/stb.o"
   emar rcs "$prefix/lib/libstb.a" "$cache/build/stb/stb.o"
+  # shellcheck disable=SC2016  # ${prefix} is pkg-config's, not the shell's
   printf 'prefix=%s\nName: stb\nDescription: stb single-file libraries\nVersion: 0\nLibs: ${prefix}/lib/libstb.a\nCflags: -I${prefix}/include/stb\n' \
     "$prefix" > "$prefix/lib/pkgconfig/stb.pc"
   # Debian's toml++ is a compiled library; the browser build uses it as headers only.
@@ -134,6 +141,7 @@ build_libs() {
       -DSDL2MIXER_DEPS_SHARED=OFF
   # SDL2_mixer installs no pkg-config file for the web; ours names the archive by its path,
   # since emcc reads -lSDL2_mixer as a request for its own downloaded port.
+  # shellcheck disable=SC2016  # ${prefix} is pkg-config's, not the shell's
   printf 'prefix=%s\nName: SDL2_mixer\nDescription: SDL2 audio mixer\nVersion: 2.6.2\nRequires: sdl2\nLibs: ${prefix}/lib/libSDL2_mixer.a\nCflags: -I${prefix}/include/SDL2\n' \
     "$prefix" > "$prefix/lib/pkgconfig/SDL2_mixer.pc"
   header_only_libs
