@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "screens/BusyScreen.h"
+#include "screens/ControlsScreenBuilder.h"
 #include "screens/DialogScreen.h"
 #include "screens/PauseScreen.h"
 #include "screens/QuitScreen.h"
@@ -19,13 +20,6 @@
 
 namespace tuko::app {
 namespace {
-
-// The persistent buttons' screen is still to come. The manager's back key works on the screen
-// over the bottom one, so an empty one stands at the bottom meanwhile.
-class ControlsStandIn : public UIScreen {
-public:
-    UIScreenId Id() const override { return UIScreenId::Controls; }
-};
 
 constexpr std::array<std::pair<std::string_view, StorySlideGroup>, StorySlideGroupCount> kStoryNames{{
     {"Intro", StorySlideGroup::Intro},
@@ -50,14 +44,16 @@ std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name)
 }
 
 FrontScreens::FrontScreens(engine::Scene& scene, engine::Node& root, engine::IPlatform& platform, engine::Node* cameraHolder,
-                           Character* tuko, Character* ruvo)
+                           FitCanvasToCamera* fitToCamera, Character* tuko, Character* ruvo)
     : _kit(std::make_unique<ScreenKit>(scene, &platform))
 {
-    scene.CreateNode("Controls", &root).Add<ControlsStandIn>();
+    _controls = &BuildControlsScreen(*_kit, root);
     BuildTutorialScreen(*_kit, root, {cameraHolder, tuko, ruvo});
     TitleScreen::Create(*_kit, root);
     _story = &StoryScreen::Create(*_kit, root);
-    VictoryScreen::Create(*_kit, root)._cameraHolder = cameraHolder;
+    VictoryScreen& victory = VictoryScreen::Create(*_kit, root);
+    victory._cameraHolder = cameraHolder;
+    victory._fitToCamera = fitToCamera;
     PauseScreen::Create(*_kit, root);
     SettingsScreen::Create(*_kit, root);
     QuitScreen::Create(*_kit, root);

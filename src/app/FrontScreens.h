@@ -10,6 +10,8 @@
 namespace tuko {
 
 class Character;
+class ControlsScreen;
+class FitCanvasToCamera;
 class ScreenKit;
 class StoryScreen;
 class UIScreenManager;
@@ -29,10 +31,10 @@ std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name);
 // screen manager starts there (it registers what it finds and opens on the title).
 class FrontScreens {
 public:
-    // cameraHolder is what the tutorial raises and the victory popup circles; tuko and ruvo stand
-    // beside the tutorial board.
+    // cameraHolder is what the tutorial raises and the victory popup circles, with the canvas fit
+    // off meanwhile; tuko and ruvo stand beside the tutorial board.
     FrontScreens(engine::Scene& scene, engine::Node& screensRoot, engine::IPlatform& platform, engine::Node* cameraHolder,
-                 Character* tuko, Character* ruvo);
+                 FitCanvasToCamera* fitToCamera, Character* tuko, Character* ruvo);
     FrontScreens(const FrontScreens&) = delete;
     FrontScreens& operator=(const FrontScreens&) = delete;
     ~FrontScreens();
@@ -42,11 +44,14 @@ public:
     void TellStory(UIScreenManager& manager, const std::string& group);
     // Chooses what the story screen tells when it next shows.
     void ChooseStory(StorySlideGroup group);
+    ScreenKit& Kit() const { return *_kit; }
+    ControlsScreen& Controls() const { return *_controls; }
 
 private:
     // The screens keep pointers into the kit's style: it lives as long as they do.
     std::unique_ptr<ScreenKit> _kit;
     StoryScreen* _story = nullptr;
+    ControlsScreen* _controls = nullptr;
 };
 
 }  // namespace app

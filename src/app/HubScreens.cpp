@@ -32,6 +32,7 @@
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
 #include "puzzle/GameController.h"
+#include "screens/ControlsScreen.h"
 #include "screens/GameScreen.h"
 #include "screens/GameScreenBuilder.h"
 #include "screens/GameScreenCharacterStage.h"
@@ -82,7 +83,6 @@ HubScreens::~HubScreens()
 {
     _autoplay.Stop();
     _open.Stop();
-    _play.Stop();
     // What was built here reads the art and settings kept here: it goes first. The world holder
     // stands under the hubs once they are built.
     Node* built[] = {_screensRoot, _hubs ? _hubs : _worldHolder, _artHolder};
@@ -133,9 +133,11 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
     const WorldHubLayout worlds = WorldHubLayoutOf(_catalogue.worldHub, game.Levels().settings.Worlds());
     _worldHub = &BuildWorldHub(*_select.hubView, worlds, _art, _worldHubSettings);
     AttachWorldHub(_select, *_worldHub, camera);
-    // Over the hubs' screens; no pause button until there is a pause screen to open.
-    ScreenKit kit(_scene, &platform);
-    _gameScreen = &BuildGameScreen(kit, screensRoot, {&camera, stage.cameraHolder, &stage.Fit(), nullptr, false});
+    _front = std::make_unique<FrontScreens>(_scene, screensRoot, platform, stage.cameraHolder, &stage.Fit(), &game.Characters().Tuko(),
+                                            &game.Characters().Ruvo());
+    // The game screen shows the persistent controls' pause button, which opens the pause screen.
+    _gameScreen = &BuildGameScreen(_front->Kit(), screensRoot,
+                                   {&camera, stage.cameraHolder, &stage.Fit(), _front->Controls()._pauseButton, false});
     _gameCharacters = std::make_unique<GameScreenCharacterStage>(game.Characters());
     _gameScreen->characters = _gameCharacters.get();
     // Ruvo's clutter mischief presses the eye button as the player would.
@@ -146,16 +148,6 @@ void HubScreens::Build(GameScene& game, engine::IPlatform& platform)
         _game->EnterLevel(level.Id(), world ? world->theme : _catalogue.defaultTheme, world ? world->id : 0);
         _manager->Transition(UIScreenId::LevelSelect, UIScreenId::Game);
     };
-    _finished = stage.Board().Finished.Subscribe([this] {
-        // The tutorial's board is solved on its own screen, which leaves by itself.
-        if (_gameScreen->State() >= TransitionState::HideStart) {
-            return;
-        }
-        _play.Stop();
-        _play = _scene.Loop().GetSequencer().Start(ReturnToHub());
-    });
-    _front = std::make_unique<FrontScreens>(_scene, screensRoot, platform, stage.cameraHolder, &game.Characters().Tuko(),
-                                            &game.Characters().Ruvo());
     // The hubs' camera is the stage's: the item collected flies to it, and its world's story
     // follows.
     const auto hookUp = [this, &camera, &game](LevelHub& hub) {
@@ -197,13 +189,6 @@ engine::Sequence HubScreens::OpenFromTitle(UIScreenId screen)
 }
 
 bool HubScreens::Playing() const { return _gameScreen && _gameScreen->State() != TransitionState::HideFinish; }
-
-engine::Sequence HubScreens::ReturnToHub()
-{
-    // Time for the solved wave and a look at the mended island.
-    co_await engine::Seconds(_game->Stage().boardSettings.SolvedAnimationDuration * 0.5f + 1.2f);
-    _manager->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
-}
 
 void HubScreens::StartTitleAutoplay() { _autoplay = _scene.Loop().GetSequencer().Start(TitleAutoplay()); }
 
@@ -326,6 +311,12 @@ engine::Sequence HubScreens::Autoplay()
         loop.Quit();
         co_return;
     }
+    // The victory popup comes over the solved board; a tap on it leads back to the hub.
+    const UIScreen* victory = _manager->GetScreen(UIScreenId::Victory);
+    co_await engine::Until([victory] { return victory->State() == TransitionState::ShowFinish; });
+    co_await engine::Seconds(1.0f);
+    const glm::vec3 middle = camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
+    TapScreen({middle.x, middle.y});
     co_await engine::Until([this, settled] { return !Playing() && settled(); });
     hub = _game->Levels().CurrentHub();
     for (LevelTile* tile : hub ? hub->levelTiles : std::vector<LevelTile*>{}) {

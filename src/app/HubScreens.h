@@ -38,8 +38,7 @@ class GameScene;
 // The world hub, the level hubs, the two select screens and the game screen in the game's
 // scene, with the screens around them (FrontScreens). Made before the game scene (the level
 // manager builds its first hub as it starts), finished after it. A level started on a hub is
-// played on the game screen; until the victory hand-over is wired, the level select screen comes
-// back by itself once the board is solved.
+// played on the game screen, and its victory popup leads back to the level select screen.
 class HubScreens {
 public:
     HubScreens(engine::Scene& scene, const GameCatalogue& catalogue, const ThemeLibrary& library);
@@ -75,7 +74,6 @@ public:
     bool Playing() const;
 
 private:
-    engine::Sequence ReturnToHub();
     engine::Sequence Autoplay();
     engine::Sequence TitleAutoplay();
     engine::Sequence OpenFromTitle(UIScreenId screen);
@@ -100,10 +98,8 @@ private:
     GameScene* _game = nullptr;
     GameScreen* _gameScreen = nullptr;
     std::unique_ptr<GameScreenCharacterStage> _gameCharacters;
-    engine::SequenceHandle _play;
     engine::SequenceHandle _autoplay;
     engine::SequenceHandle _open;
-    engine::Subscription _finished;
     int _autoplayExit = 1;
 };
 

@@ -146,12 +146,7 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
             tutorial->OnHintButtonPressed();
         }
     });
-    // The screen manager answers back on the screens; a board has no way back yet but leaving.
-    platform.Back.SubscribeUnscoped([&] {
-        if (hubs.Playing()) {
-            loop.Quit();
-        }
-    });
+    // The screen manager answers the back key: over the game it opens the pause screen.
 
     int exitCode = 0;
     FrameRun run;

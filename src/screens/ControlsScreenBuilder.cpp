@@ -30,7 +30,9 @@ ControlsScreen& BuildControlsScreen(ScreenKit& kit, Node& screensRoot)
     AddCaption(IconOf(back), "\xE2\x86\x90", 46.0f, RoundButtonLook::Default().ink);  // ←
     UIButton& settings = MakeRoundButton(layer, "Settings", {1.0f, 1.0f}, {-c, -c}, layout::CornerButton);
     AddCaption(IconOf(settings), "\xE2\x9A\x99", 50.0f, RoundButtonLook::Default().ink);  // ⚙
-    UIButton& pause = MakeRoundButton(layer, "Pause", {1.0f, 1.0f}, {-c, -c}, layout::CornerButton);
+    // Over the game Tuko's and Ruvo's windows hold the top corners: pause sits at the bottom,
+    // in line with the hint and eye buttons and between them.
+    UIButton& pause = MakeRoundButton(layer, "Pause", {0.5f, 0.0f}, {0.0f, layout::Margin + layout::PlayButton * 0.5f}, layout::CornerButton);
     for (float x : {-10.0f, 10.0f}) {
         AddShape(IconOf(pause), {x, 0.0f}, {12.0f, 36.0f}, 4.0f, RoundButtonLook::Default().ink);
     }

@@ -8,8 +8,9 @@ namespace engine {
 class Node;
 }
 
-// The corner buttons over every screen: back top-left, settings and pause sharing the top-right
-// corner (pause only ever shows over the game, settings never does), inside the safe area.
+// The buttons over every screen, inside the safe area: back top-left and settings top-right
+// (neither shows over the game), pause at the bottom centre (only ever over the game, clear of
+// the characters' windows in the top corners).
 ControlsScreen& BuildControlsScreen(ScreenKit& kit, engine::Node& screensRoot);
 
 // Shared by the screens laid out for a 540 x 960 portrait phone.

@@ -122,8 +122,11 @@ bool VictoryScreen::TryGoBack()
 {
     if (UIScreenManager* manager = UIScreenManager::Instance()) {
         manager->Hide(UIScreenId::Victory);
-        // After the lesson the player chooses an island first.
-        if (_isTutorial) {
+        // The first victory ends the lesson only when the lesson is what was won, and then the
+        // player chooses an island first. A level played before it (from a hub or a link) leaves
+        // from the game screen.
+        const UIScreen* tutorial = manager->GetScreen(UIScreenId::Tutorial);
+        if (_isTutorial && tutorial && tutorial->State() != TransitionState::HideFinish) {
             manager->Transition(UIScreenId::Tutorial, UIScreenId::WorldSelect);
         } else {
             manager->Transition(UIScreenId::Game, UIScreenId::LevelSelect);

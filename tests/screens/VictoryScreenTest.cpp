@@ -59,21 +59,24 @@ TEST_F(Victory, SixVictoriesShowSixCheersAndTheSeventhRepeatsTheFirst)
     EXPECT_EQ(cheers[6], cheers[0]);
 }
 
-// The tap and the back key must leave the same way: hidden, and back at level select from the
-// game (or on to world selection from the tutorial the first time).
+// The tap and the back key must leave the same way: hidden, and on from the screen that was won:
+// to world selection after the tutorial the first time, to level select from the game, also
+// when a level came before the tutorial.
 TEST_F(Victory, ABackPressLeavesExactlyAsATap)
 {
     struct Case {
         const char* name;
         bool tutorialDone;
         bool useBack;
+        SID under;
     };
-    for (const Case c : {Case{"tap after tutorial", true, false}, Case{"back after tutorial", true, true},
-                         Case{"tap ending tutorial", false, false}, Case{"back ending tutorial", false, true}}) {
+    for (const Case c : {Case{"tap after tutorial", true, false, SID::Game}, Case{"back after tutorial", true, true, SID::Game},
+                         Case{"tap ending tutorial", false, false, SID::Tutorial},
+                         Case{"back ending tutorial", false, true, SID::Tutorial},
+                         Case{"first victory won on the game", false, false, SID::Game}}) {
         SCOPED_TRACE(c.name);
         GameConfig::SetBool("HasCompletedTutorial", c.tutorialDone);
-        const SID under = c.tutorialDone ? SID::Game : SID::Tutorial;
-        manager->Transition(manager->ActiveScreenId(), under);
+        manager->Transition(manager->ActiveScreenId(), c.under);
         Seconds(0.5f);
         ShowNow(SID::Victory);
         EXPECT_EQ(victory->IsTutorial(), !c.tutorialDone);
@@ -85,8 +88,8 @@ TEST_F(Victory, ABackPressLeavesExactlyAsATap)
         }
         Seconds(2.0f);
         EXPECT_EQ(victory->State(), TransitionState::HideFinish);
-        EXPECT_EQ(manager->ActiveScreenId(), c.tutorialDone ? SID::LevelSelect : SID::WorldSelect);
-        EXPECT_EQ(manager->GetScreen(under)->State(), TransitionState::HideFinish);
+        EXPECT_EQ(manager->ActiveScreenId(), c.under == SID::Tutorial ? SID::WorldSelect : SID::LevelSelect);
+        EXPECT_EQ(manager->GetScreen(c.under)->State(), TransitionState::HideFinish);
     }
 }
 
