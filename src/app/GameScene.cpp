@@ -26,6 +26,18 @@
 #include "world/agents/WorldAgentController.h"
 #include "world/agents/WorldAgentHost.h"
 #include "world/characters/CharacterStage.h"
+#include "engine/canvas/PointerDispatcher.h"
+#include "engine/platform/IPlatform.h"
+#include "foundation/EventScheduler.h"
+#include "puzzle/GameController.h"
+#include "screens/FrontScreens.h"
+#include "screens/GameScreen.h"
+#include "screens/ScreenSet.h"
+#include "screens/TutorialScreen.h"
+#include "ui/FitCanvasToCamera.h"
+#include "ui/UIScreen.h"
+#include "ui/UIScreenManager.h"
+#include "progression/select/LevelSelectScreen.h"
 
 namespace tuko::app {
 namespace {
@@ -62,11 +74,12 @@ T& Required(Node* node)
 }  // namespace
 
 GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
-                     const GameCatalogue& catalogue, const ThemeLibrary& library,
-                     const std::function<void(LevelManager&)>& configureProgress)
-    : _catalogue(catalogue), _library(library)
+                     const GameCatalogue& catalogue, const ThemeLibrary& library)
+    : _scene(scene), _catalogue(catalogue), _library(library)
 {
     GameConfig::Use(scene, store);
+    // Before the level manager: it builds its first hub as it starts.
+    _screens = std::make_unique<ScreenSet>(scene, catalogue, library);
     Node& managers = scene.CreateNode("Managers");
 
     _display = std::make_unique<DisplaySettings>(loop, platform, scene.Service<engine::RenderSettings>());
@@ -74,11 +87,7 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
     _language = &scene.CreateNode("Language Manager", &managers).AddWith<LanguageManager>([](LanguageManager&) {});
     _worlds = MakeWorldCatalogue(catalogue, [&library](std::int32_t worldId) { return library.AllowedRewards(worldId); });
     _levels = &scene.CreateNode("Level Manager", &managers).AddWith<LevelManager>(
-        [&configureProgress](LevelManager& levels) {
-            if (configureProgress) {
-                configureProgress(levels);
-            }
-        },
+        [this](LevelManager& levels) { _screens->ConfigureProgress(levels); },
         *_worlds);
 
     // The stage is the furniture the theme manager blends: its sea and its colour grading.
@@ -112,10 +121,39 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
     _audio = &scene.CreateNode("Audio Event Player", &managers).AddWith<AudioEventPlayer>([this](AudioEventPlayer& player) {
         player.settings = _audioSettings.get();
     });
+
+    // Last, so the screen manager starts after the audio: it shows the controls and the title.
+    _stage->Fit().platform = &platform;
+    _screens->Build(*_stage, *_levels, *_characters, platform);
+    _screens->Select().levelSelect->onLevelReady = [this](const LevelData& level) {
+        const LevelToPlay play = CatalogueLevel(level);
+        EnterLevel(level.Id(), play.themeId, play.worldId);
+        ScreenManager().Transition(UIScreenId::LevelSelect, UIScreenId::Game);
+    };
+    // The screens take presses and drags through the scene's dispatcher; the hint has keys too.
+    auto& dispatcher = scene.Service<engine::PointerDispatcher>();
+    _pointer = platform.Pointer.Subscribe([&dispatcher](const engine::PointerEvent& e) { dispatcher.Process(e); });
+    _keys = platform.KeyDown.Subscribe([this](engine::Key key) {
+        if (key != engine::Key::H && key != engine::Key::Space && key != engine::Key::Enter) {
+            return;
+        }
+        UIScreenManager& manager = ScreenManager();
+        if (_screens->Playing()) {
+            _screens->Game().OnHintButtonPressed();
+        } else if (auto* tutorial = dynamic_cast<TutorialScreen*>(manager.GetScreen(UIScreenId::Tutorial));
+                   tutorial && tutorial->State() == TransitionState::ShowFinish && !manager.IsInteractionBlocked()) {
+            // The lesson's hint button answers the same keys, once the lesson asks for it.
+            tutorial->OnHintButtonPressed();
+        }
+    });
 }
 
 GameScene::~GameScene()
 {
+    _link.Stop();
+    // The screens read the managers and the stage: they go first, with what they scheduled.
+    _screens.reset();
+    EventScheduler::Clear();
     // The board outlives this scene's helpers; it must not call into them after this.
     _stage->Board().worldAgents = nullptr;
     // Settings written without a flush (the last world entered) reach the disk on a clean exit.
@@ -138,6 +176,95 @@ const LevelData* GameScene::ContinueLevel() const
         }
     }
     return first;
+}
+
+UIScreenManager& GameScene::ScreenManager() const { return _screens->Manager(); }
+
+LevelToPlay GameScene::CatalogueLevel(const LevelData& level) const
+{
+    const LevelInfo info = _levels->GetLevelInfo(level.Id());
+    const WorldData* world = info.World ? _catalogue.FindWorld(info.World->Id) : nullptr;
+    return {level.GetParameters(), world ? world->theme : _catalogue.defaultTheme, world ? world->id : 0};
+}
+
+bool GameScene::TitleUp() const
+{
+    const UIScreen* title = ScreenManager().GetScreen(UIScreenId::Title);
+    return title && title->State() != TransitionState::HideFinish;
+}
+
+void GameScene::OpenScreen(UIScreenId screen)
+{
+    if (screen != UIScreenId::Title) {
+        _link = _scene.Loop().GetSequencer().Start(OpenFromTitle(screen));
+    }
+}
+
+bool GameScene::OpenLevelSelect(std::int32_t worldId)
+{
+    for (const WorldRecord* record : _levels->settings.Worlds()) {
+        if (record->Id == worldId) {
+            _levels->SpawnWorld(*record);
+            OpenScreen(UIScreenId::LevelSelect);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameScene::OpenStory(StorySlideGroup group)
+{
+    _screens->Front().ChooseStory(group);
+    OpenScreen(UIScreenId::Story);
+}
+
+engine::Sequence GameScene::OpenFromTitle(UIScreenId screen)
+{
+    // The manager registers the screens and shows the title as it starts, on the first frame.
+    co_await engine::Until([this] { return TitleUp(); });
+    UIScreenManager& manager = ScreenManager();
+    if (screen == UIScreenId::Settings) {
+        // As a player reaches it: from world selection, which back then returns to.
+        manager.Transition(UIScreenId::Title, UIScreenId::WorldSelect);
+        const UIScreen* worlds = manager.GetScreen(UIScreenId::WorldSelect);
+        co_await engine::Until([worlds] { return worlds->State() == TransitionState::ShowFinish; });
+        manager.Transition(UIScreenId::WorldSelect, UIScreenId::Settings);
+        co_return;
+    }
+    manager.Transition(UIScreenId::Title, screen);
+}
+
+void GameScene::PlayLevel(const LevelToPlay& level, UIScreenId popup)
+{
+    _link = _scene.Loop().GetSequencer().Start(PrepareAndPlay(level, popup));
+}
+
+engine::Sequence GameScene::PrepareAndPlay(LevelToPlay level, UIScreenId popup)
+{
+    UIScreenManager& manager = ScreenManager();
+    co_await engine::Until([&manager] { return manager.ActiveScreenId() != UIScreenId::None; });
+    const LevelInfo info = _levels->GetLevelInfo(level.parameters.LevelId);
+    const WorldInstance* current = _levels->CurrentWorld();
+    if (info.World && (!current || current->World != info.World) && manager.ActiveScreenId() == UIScreenId::LevelSelect) {
+        // The hub on show must not be replaced under it: back to world selection first, as a
+        // player goes from one world to the next.
+        manager.Transition(UIScreenId::LevelSelect, UIScreenId::WorldSelect);
+        const UIScreen* worlds = manager.GetScreen(UIScreenId::WorldSelect);
+        co_await engine::Until([&manager, worlds] { return worlds->State() == TransitionState::ShowFinish && manager.ActiveTransitionCount() == 0; });
+    }
+    EnterLevel(level.parameters.LevelId, level.themeId, level.worldId);
+    // A member, not a local: the generator's callback may come after this sequence was stopped.
+    _levelReady = false;
+    _stage->Controller().Prepare(level.parameters, [this] { _levelReady = true; }, true);
+    co_await engine::Until([this] { return _levelReady; });
+    manager.Transition(manager.ActiveScreenId(), UIScreenId::Game);
+    if (popup != UIScreenId::None) {
+        co_await engine::Until([this] {
+            const GameScreen& game = _screens->Game();
+            return game.State() == TransitionState::ShowFinish && _stage->Board().FullyShown() && !game.IsPlayingIntroSequence();
+        });
+        manager.Show(popup);
+    }
 }
 
 void GameScene::EnterLevel(std::int32_t levelId, const std::string& themeId, std::int32_t worldId)

@@ -1,20 +1,27 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/DisplaySettings.h"
+#include "engine/core/Sequencer.h"
+#include "engine/core/Subscription.h"
 #include "progression/WorldCatalogue.h"
+#include "puzzle/LevelParameters.h"
+#include "screens/StorySlideGroup.h"
+#include "ui/UIScreenId.h"
 
 namespace tuko {
 
 class AudioEventPlayer;
+class UIScreenManager;
 class AudioEventPlayerSettings;
 class BoardStage;
 class CharacterStage;
 class LanguageManager;
 class LevelManager;
+class ScreenSet;
 class SystemManager;
 class ThemeLibrary;
 class ThemeManager;
@@ -36,16 +43,23 @@ class Scene;
 
 namespace app {
 
+// One level to play: its generation inputs and where its look comes from.
+struct LevelToPlay {
+    LevelParameters parameters;
+    std::string themeId;
+    std::int32_t worldId = 0;
+};
+
 // The game's one scene: the player's preference store put in use, then the managers in the
 // order the game starts them (system, language, progress, themes, audio) around the board's
-// stage and the characters. The screens grow here; every way of starting the game goes through it.
+// stage and the characters, and last the screens, whose manager shows the controls and the
+// title before the first frame. Every way of starting the game goes through it; the deep links
+// below go from the title through the real screens.
 class GameScene {
 public:
     // The store must outlive the scene; it is the one GameConfig reads and writes meanwhile.
-    // configureProgress reaches the level manager before it starts (the hubs' hooks).
     GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
-              const GameCatalogue& catalogue, const ThemeLibrary& library,
-              const std::function<void(LevelManager&)>& configureProgress = {});
+              const GameCatalogue& catalogue, const ThemeLibrary& library);
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
     // Flushes what is still unsaved and hands GameConfig back its in-memory store.
@@ -58,6 +72,9 @@ public:
     AudioEventPlayer& Audio() const { return *_audio; }
     BoardStage& Stage() const { return *_stage; }
     CharacterStage& Characters() const { return *_characters; }
+    ScreenSet& Screens() const { return *_screens; }
+    UIScreenManager& ScreenManager() const;
+    const GameCatalogue& Catalogue() const { return _catalogue; }
 
     // Where play continues: the first level in catalogue order (tutorial first) that the player
     // has not completed, or the very first once every level is done.
@@ -66,8 +83,25 @@ public:
     // Before a board starts: the progress learns which level and world are played, and the look
     // blends to the world's theme (the default theme for the tutorial and generated levels).
     void EnterLevel(std::int32_t levelId, const std::string& themeId, std::int32_t worldId);
+    // A catalogue level with its world's theme (the default theme for the tutorial level).
+    LevelToPlay CatalogueLevel(const LevelData& level) const;
+
+    // Deep links. From the title to world selection, a world's level hub (false: no such world),
+    // a story group, or settings (over world selection, so back returns there).
+    void OpenScreen(UIScreenId screen);
+    bool OpenLevelSelect(std::int32_t worldId);
+    void OpenStory(StorySlideGroup group);
+    // Generates the level and moves from the screen on show (the title at first) to the game;
+    // a popup given (pause) comes over it once the board stands and the intro is over.
+    void PlayLevel(const LevelToPlay& level, UIScreenId popup = UIScreenId::None);
 
 private:
+    engine::Sequence OpenFromTitle(UIScreenId screen);
+    engine::Sequence PrepareAndPlay(LevelToPlay level, UIScreenId popup);
+    // The title has started showing: links may leave it.
+    bool TitleUp() const;
+
+    engine::Scene& _scene;
     const GameCatalogue& _catalogue;
     const ThemeLibrary& _library;
     std::unique_ptr<DisplaySettings> _display;
@@ -83,6 +117,11 @@ private:
     ThemeManager* _themes = nullptr;
     AudioEventPlayer* _audio = nullptr;
     WorldAgentController* _worldAgentController = nullptr;
+    std::unique_ptr<ScreenSet> _screens;
+    engine::SequenceHandle _link;
+    bool _levelReady = false;
+    engine::Subscription _pointer;
+    engine::Subscription _keys;
 };
 
 }  // namespace app

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/FrontScreens.h"
+#include "screens/FrontScreens.h"
 
 namespace tuko::app {
 
@@ -12,6 +12,16 @@ bool ParseInt(const std::string& text, int& out)
 {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool IsScreenToOpen(const std::string& name)
+{
+    for (const char* known : {"title", "world-select", "level-select", "game", "settings", "pause", "victory"}) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -61,9 +71,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
                 return false;
             }
             const bool story = v.starts_with("story:") && StoryGroupNamed(std::string_view(v).substr(6));
-            if (v != "title" && v != "world-select" && v != "level-select" && !story) {
-                error = "--open wants title, world-select, level-select or story:GROUP (Intro, EndOfWorld1..5, Outro), not \"" + v +
-                        "\"";
+            if (!story && !IsScreenToOpen(v)) {
+                error = "--open wants title, world-select, level-select, game, settings, pause, victory or story:GROUP "
+                        "(Intro, EndOfWorld1..5, Outro), not \"" + v + "\"";
                 return false;
             }
             out.open = v;
@@ -77,6 +87,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
                 return false;
             }
             out.theme = v;
+        } else if (a == "--time-first-frame") {
+            out.timeFirstFrame = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--all") {
@@ -155,16 +167,22 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--paths: a level to play needs at least one waterway (1..3)";
         return false;
     }
-    if (!out.open.empty() && (out.levelId || out.generated || out.all)) {
-        error = "--open starts on a screen; it takes no level to play";
+    // What a link or a run of levels is played on: the game screen, under pause or victory too.
+    const bool overGame = out.open.empty() || out.open == "game" || out.open == "pause" || out.open == "victory";
+    if (!overGame && (out.levelId || out.generated || out.all)) {
+        error = "--open " + out.open + " starts on a screen; it takes no level to play (give --open game)";
+        return false;
+    }
+    if (out.all && !out.open.empty() && out.open != "game") {
+        error = "--all plays every level on the game screen; it takes no --open " + out.open;
         return false;
     }
     if (out.worldId && out.open != "level-select") {
         error = "--world picks the hub of --open level-select";
         return false;
     }
-    if (out.autoplay && (out.open == "world-select" || out.open.starts_with("story:"))) {
-        error = "--autoplay starts from a level hub: --open level-select --world N";
+    if (out.autoplay && !out.open.empty() && out.open != "title" && out.open != "level-select" && out.open != "game") {
+        error = "--autoplay plays from the title, a level hub (--open level-select --world N) or a level, not --open " + out.open;
         return false;
     }
     if (out.open == "level-select" && !out.worldId) {
@@ -179,9 +197,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--headless plays nothing by itself: add --autoplay or --frames N";
         return false;
     }
-    // Started plainly, the game opens on its title; --autoplay alone still continues on the board.
-    if (out.open.empty() && !out.levelId && !out.generated && !out.all && !out.autoplay) {
-        out.open = "title";
+    // Started plainly, the game opens on its title; a level to play (or --autoplay alone, which
+    // continues where the player left off) opens the game screen.
+    if (out.open.empty()) {
+        out.open = out.levelId || out.generated || out.all || out.autoplay ? "game" : "title";
     }
     return true;
 }
@@ -190,8 +209,8 @@ std::string PlayUsageText()
 {
     // One line per option, the same list as the README's.
     return "Usage: tuko [options]   (plain `tuko` opens on the title screen, or where you left off)\n"
-           "  --level ID            start on catalogue level ID and play on through the next ones\n"
-           "  --all                 every catalogue level in order, from the tutorial level\n"
+           "  --level ID            play catalogue level ID on the game screen; its victory leads to its level hub\n"
+           "  --all                 with --autoplay: every catalogue level in order, from the tutorial level\n"
            "  --seed TEXT           start on a generated level with this seed (needs --width, --height, --layout)\n"
            "  --width W             generated level: layout columns minus one (0..99)\n"
            "  --height H            generated level: layout rows minus one (0..99)\n"
@@ -202,16 +221,17 @@ std::string PlayUsageText()
            "  --hidden N            generated level: interior tiles to hide (default 0)\n"
            "  --offsets A,B,C       generated level: extra length per waterway pair, negative: off (default 0,0,0)\n"
            "  --theme ID            generated level: the look to build it in (default: the catalogue's default theme)\n"
-           "  --open SCREEN         start on title, world-select, level-select (with --world N) or story:GROUP\n"
+           "  --open SCREEN         start on title, world-select, level-select, settings, story:GROUP, game, pause or victory\n"
            "  --world N             the world whose hub --open level-select shows\n"
-           "  --autoplay            solve by following hints and exit 0 when done (alone: the first unsolved level)\n"
+           "  --autoplay            play by hints as a player would, exit 0 when done (a level, from the first unsolved alone; a hub; the title)\n"
            "  --headless            no window, simulated time, as fast as the machine allows (with --autoplay or --frames)\n"
            "  --frames N            stop after N frames (or take the --screenshot then)\n"
-           "  --screenshot FILE     save a PNG once the island stands (or after --frames N), then exit\n"
+           "  --screenshot FILE     save a PNG once the screen opened has settled (or after --frames N), then exit\n"
            "  --size WxH            window size in logical pixels (default 540x960, a phone upright)\n"
            "  --safe-area L,T,R,B   pretend the screen edges are cut by these insets (pixels)\n"
            "  --font FILE           draw text with this font file instead of the system sans-serif\n"
            "  --data-dir DIR        keep progress and settings in DIR/prefs (default $TUKO_DATA_DIR, else ~/.local/share/tuko)\n"
+           "  --time-first-frame    print how long the first frame took to reach the screen\n"
            "  --version             print the version and the source revision\n"
            "  --help                show this text\n";
 }

@@ -12,15 +12,17 @@
 
 namespace tuko::app {
 
-// The game: by default from where the player left off, or straight into a catalogue level
-// (--level ID) or a generated one (--seed TEXT --width W --height H --layout TEXT ...), played by
-// hand or by following hints (--autoplay, every catalogue level with --all).
+// The game: by default on the title, or by a deep link through the real screens to another
+// screen or straight into a catalogue level (--level ID) or a generated one (--seed TEXT --width
+// W --height H --layout TEXT ...), played by hand or by following hints (--autoplay, every
+// catalogue level with --all).
 struct PlayOptions {
     bool help = false;
     bool version = false;
     std::optional<int> levelId;
-    // Start on a screen instead of a board: "title" (a plain start), "world-select", or
-    // "level-select" with a world.
+    // The screen to start on, always set once parsed: "title" (a plain start), "world-select",
+    // "level-select" with a world, "settings", "story:GROUP", or "game", "pause" and "victory"
+    // over a level (any level flags, or the first level not yet completed).
     std::string open;
     std::optional<int> worldId;
     LevelOptions level;
@@ -36,6 +38,8 @@ struct PlayOptions {
     std::string fontFile;
     // Where the preference file lives; empty: the player's data folder.
     std::string dataDir;
+    // Print how long the first frame took to reach the screen, from the start of the program.
+    bool timeFirstFrame = false;
 };
 
 // False with a one-line reason for anything it cannot use.

@@ -34,7 +34,8 @@ VictoryScreen& VictoryScreen::Create(ScreenKit& kit, engine::Node& root)
 
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();  // over the backdrop and the touch area
-    auto& panel = kit.Panel(safe, {460, 200}, {0, 250}, 0);
+    // Below the middle: the outro brings Tuko to the top of the screen to cheer.
+    auto& panel = kit.Panel(safe, {460, 200}, {0, 10}, 0);
     screen._panel = &panel;
     screen._label = &kit.Label(panel.GetNode(), "Cheer", 44, {0, 0}, {420, 160}, 1);
     screen._label->Label()->color = {1.0f, 0.93f, 0.45f, 1.0f};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -127,6 +128,27 @@ std::vector<int> Matches(const std::string& text, const std::string& pattern)
     }
     return ids;
 }
+
+// Counts the pixels of a box (centre and size in pixels, y down from the top) that pass a test.
+template <class Test>
+int CountIn(const engine::Texture& picture, int cx, int cy, int w, int h, Test test)
+{
+    int count = 0;
+    const auto& pixels = picture.Pixels();
+    for (int y = std::max(0, cy - h / 2); y < std::min(picture.Height(), cy + h / 2); ++y) {
+        for (int x = std::max(0, cx - w / 2); x < std::min(picture.Width(), cx + w / 2); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) + static_cast<std::size_t>(x)) * 4;
+            count += test(pixels[i], pixels[i + 1], pixels[i + 2]) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The interface's colours: the deep blue of panels and round buttons, the white of their icons
+// and the warm yellow of the main buttons and cheers. The sea and the island are none of them.
+bool Navy(int r, int g, int b) { return r + g + b < 260 && b > r + 25; }
+bool White(int r, int g, int b) { return r > 225 && g > 225 && b > 225; }
+bool Yellow(int r, int g, int b) { return r > 200 && g > 140 && b < 130; }
 
 std::set<std::string> CompletedIn(const fs::path& prefs, std::string& problem)
 {
@@ -349,6 +371,10 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
         {{"--open", "world-select", "--level", "101"}, "--open"},
         {{"--open", "level-select", "--world", "99"}, "no world 99"},
         {{"--open", "world-select", "--autoplay"}, "--autoplay"},
+        {{"--open", "pause", "--autoplay"}, "--autoplay"},
+        {{"--open", "settings", "--level", "101"}, "--open settings"},
+        {{"--open", "victory", "--all"}, "--all"},
+        {{"--open", "game", "--level", "999999"}, "no level 999999"},
     };
     for (const auto& c : refused) {
         std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data.string()};
@@ -390,6 +416,51 @@ TEST_F(GameProcess, TheTitleLeadsThroughTheIntroAndTheLessonOnlyOnTheFirstRunAnd
         EXPECT_EQ(game.Out(), run.screens);
         engine::PreferenceStore stored(data / "prefs");
         EXPECT_EQ(stored.GetInt("HasCompletedTutorial", 0), 1);
+    }
+}
+
+// Each deep link reaches its screen through the real ones and draws it whole: the game with its
+// round buttons at the bottom (pause between eye and hint, clear of the characters' windows in
+// the top corners), pause and victory over the board, settings with its back button. Boxes are
+// at the places the screens lay them out, for a phone upright and a landscape desktop.
+TEST_F(GameProcess, DeepLinksDrawTheirScreens)
+{
+    using Test = bool (*)(int, int, int);
+    struct Region {
+        int x, y, w, h;
+        Test test;
+        int atLeast;
+        const char* what;
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::vector<Region> regions;
+    } links[] = {
+        {{"--open", "game", "--level", "101"},
+         {{270, 884, 70, 70, Navy, 800, "pause face"}, {270, 884, 40, 40, White, 150, "pause bars"},
+          {76, 884, 90, 90, Navy, 1500, "eye face"}, {464, 884, 90, 90, Navy, 1500, "hint face"}, {270, 70, 180, 80, Navy, 5000, "level panel"}}},
+        {{"--open", "game", "--level", "101", "--size", "1280x720"},
+         {{640, 644, 70, 70, Navy, 800, "pause face"}, {640, 644, 40, 40, White, 150, "pause bars"}}},
+        {{"--open", "pause", "--level", "101"},
+         {{270, 470, 280, 60, Yellow, 8000, "resume button"}, {270, 350, 300, 40, White, 300, "paused title"}}},
+        {{"--open", "victory", "--level", "101"},
+         {{270, 470, 420, 160, Navy, 20000, "cheer panel"}, {270, 470, 420, 100, Yellow, 300, "cheer"}}},
+        {{"--open", "settings"},
+         {{64, 64, 70, 70, Navy, 1500, "back button"}, {260, 340, 340, 20, Yellow, 3000, "music slider"}}},
+    };
+    for (const auto& link : links) {
+        const std::string name = link.args[1] + (link.args.size() > 4 ? " " + link.args.back() : "");
+        const fs::path shot = folder.Path() / "link.png";
+        fs::remove(shot);
+        std::vector<std::string> args = {"--screenshot", shot.string(), "--data-dir", data.string()};
+        args.insert(args.end(), link.args.begin(), link.args.end());
+        Process game = Tuko(args);
+        ASSERT_EQ(game.Wait(), 0) << name << ": " << game.Err();
+        const auto picture = engine::Texture::LoadFile(shot.string());
+        ASSERT_TRUE(picture) << name;
+        for (const Region& r : link.regions) {
+            EXPECT_GE(CountIn(*picture, r.x, r.y, r.w, r.h, r.test), r.atLeast) << name << ": " << r.what;
+        }
     }
 }
 

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                  m.Show(UIScreenId::Victory);
              },
              [](const Picture& p) {
-                 EXPECT_GT(p.Marks({70, 200}, {470, 260}), 40) << "the cheer";
+                 EXPECT_GT(p.Marks({70, 440}, {470, 500}), 40) << "the cheer";
                  EXPECT_GT(p.Marks({120, 820}, {420, 860}), 10) << "continue";
              }},
         Case{"pause",

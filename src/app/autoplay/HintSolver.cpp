@@ -1,4 +1,4 @@
-#include "app/HintSolver.h"
+#include "app/autoplay/HintSolver.h"
 
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"

@@ -21,8 +21,6 @@ class Node;
 class Scene;
 }  // namespace engine
 
-namespace app {
-
 // "Intro", "EndOfWorld1" ... "EndOfWorld5", "Outro"; none for any other name.
 std::optional<StorySlideGroup> StoryGroupNamed(std::string_view name);
 
@@ -54,5 +52,4 @@ private:
     ControlsScreen* _controls = nullptr;
 };
 
-}  // namespace app
 }  // namespace tuko

@@ -1,4 +1,4 @@
-#include "app/FrontScreens.h"
+#include "screens/FrontScreens.h"
 
 #include <array>
 #include <utility>
@@ -18,7 +18,7 @@
 #include "screens/VictoryScreen.h"
 #include "ui/UIScreenManager.h"
 
-namespace tuko::app {
+namespace tuko {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, StorySlideGroup>, StorySlideGroupCount> kStoryNames{{
@@ -75,4 +75,4 @@ void FrontScreens::TellStory(UIScreenManager& manager, const std::string& group)
 
 void FrontScreens::ChooseStory(StorySlideGroup group) { _story->SetActiveSlides(group); }
 
-}  // namespace tuko::app
+}  // namespace tuko
