@@ -423,46 +423,60 @@ TEST_F(GameProcess, TheTitleLeadsThroughTheIntroAndTheLessonOnlyOnTheFirstRunAnd
 // round buttons at the bottom (pause between eye and hint, clear of the characters' windows in
 // the top corners), pause and victory over the board, settings with its back button. Boxes are
 // at the places the screens lay them out, for a phone upright and a landscape desktop.
-TEST_F(GameProcess, DeepLinksDrawTheirScreens)
+struct Region {
+    int x, y, w, h;
+    bool (*test)(int, int, int);
+    int atLeast;
+    const char* what;
+};
+struct DeepLinkCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<Region> regions;
+};
+
+void PrintTo(const DeepLinkCase& link, std::ostream* out) { *out << link.name; }
+
+class DeepLink : public GameProcess, public ::testing::WithParamInterface<DeepLinkCase> {};
+
+TEST_P(DeepLink, DrawsItsScreen)
 {
-    using Test = bool (*)(int, int, int);
-    struct Region {
-        int x, y, w, h;
-        Test test;
-        int atLeast;
-        const char* what;
-    };
-    const struct {
-        std::vector<std::string> args;
-        std::vector<Region> regions;
-    } links[] = {
-        {{"--open", "game", "--level", "101"},
-         {{270, 884, 70, 70, Navy, 800, "pause face"}, {270, 884, 40, 40, White, 150, "pause bars"},
-          {76, 884, 90, 90, Navy, 1500, "eye face"}, {464, 884, 90, 90, Navy, 1500, "hint face"}, {270, 70, 180, 80, Navy, 5000, "level panel"}}},
-        {{"--open", "game", "--level", "101", "--size", "1280x720"},
-         {{640, 644, 70, 70, Navy, 800, "pause face"}, {640, 644, 40, 40, White, 150, "pause bars"}}},
-        {{"--open", "pause", "--level", "101"},
-         {{270, 470, 280, 60, Yellow, 8000, "resume button"}, {270, 350, 300, 40, White, 300, "paused title"}}},
-        {{"--open", "victory", "--level", "101"},
-         {{270, 470, 420, 160, Navy, 20000, "cheer panel"}, {270, 470, 420, 100, Yellow, 300, "cheer"}}},
-        {{"--open", "settings"},
-         {{64, 64, 70, 70, Navy, 1500, "back button"}, {260, 340, 340, 20, Yellow, 3000, "music slider"}}},
-    };
-    for (const auto& link : links) {
-        const std::string name = link.args[1] + (link.args.size() > 4 ? " " + link.args.back() : "");
-        const fs::path shot = folder.Path() / "link.png";
-        fs::remove(shot);
-        std::vector<std::string> args = {"--screenshot", shot.string(), "--data-dir", data.string()};
-        args.insert(args.end(), link.args.begin(), link.args.end());
-        Process game = Tuko(args);
-        ASSERT_EQ(game.Wait(), 0) << name << ": " << game.Err();
-        const auto picture = engine::Texture::LoadFile(shot.string());
-        ASSERT_TRUE(picture) << name;
-        for (const Region& r : link.regions) {
-            EXPECT_GE(CountIn(*picture, r.x, r.y, r.w, r.h, r.test), r.atLeast) << name << ": " << r.what;
-        }
+    const DeepLinkCase& link = GetParam();
+    const fs::path shot = folder.Path() / "link.png";
+    std::vector<std::string> args = {"--screenshot", shot.string(), "--data-dir", data.string()};
+    args.insert(args.end(), link.args.begin(), link.args.end());
+    Process game = Tuko(args);
+    ASSERT_EQ(game.Wait(std::chrono::seconds(300)), 0) << game.Err();
+    const auto picture = engine::Texture::LoadFile(shot.string());
+    ASSERT_TRUE(picture);
+    for (const Region& r : link.regions) {
+        EXPECT_GE(CountIn(*picture, r.x, r.y, r.w, r.h, r.test), r.atLeast) << r.what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DeepLink,
+    ::testing::Values(
+        DeepLinkCase{"game",
+                     {"--open", "game", "--level", "101"},
+                     {{270, 884, 70, 70, Navy, 800, "pause face"},
+                      {270, 884, 40, 40, White, 150, "pause bars"},
+                      {76, 884, 90, 90, Navy, 1500, "eye face"},
+                      {464, 884, 90, 90, Navy, 1500, "hint face"},
+                      {270, 70, 180, 80, Navy, 5000, "level panel"}}},
+        DeepLinkCase{"game_landscape",
+                     {"--open", "game", "--level", "101", "--size", "1280x720"},
+                     {{640, 644, 70, 70, Navy, 800, "pause face"}, {640, 644, 40, 40, White, 150, "pause bars"}}},
+        DeepLinkCase{"pause",
+                     {"--open", "pause", "--level", "101"},
+                     {{270, 470, 280, 60, Yellow, 8000, "resume button"}, {270, 350, 300, 40, White, 300, "paused title"}}},
+        DeepLinkCase{"victory",
+                     {"--open", "victory", "--level", "101"},
+                     {{270, 470, 420, 160, Navy, 20000, "cheer panel"}, {270, 470, 420, 100, Yellow, 300, "cheer"}}},
+        DeepLinkCase{"settings",
+                     {"--open", "settings"},
+                     {{64, 64, 70, 70, Navy, 1500, "back button"}, {260, 340, 340, 20, Yellow, 3000, "music slider"}}}),
+    [](const ::testing::TestParamInfo<DeepLinkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tuko
