@@ -443,6 +443,13 @@ void GameScreen::OnHideFinished()
     UIScreen::OnHideFinished();
     // A level left with the clutter hidden must not carry that over to the next one.
     SetClutterVisible(true);
+    // Nor the camera where the intro or the victory's circling left it: the hubs and the next
+    // board are framed from its rest.
+    if (cameraHolder) {
+        engine::KillTweensOf(*cameraHolder);
+        cameraHolder->SetLocalPosition(glm::vec3(0.0f));
+        cameraHolder->SetLocalEulerAngles({GameInterface::CameraRestPitch, 0.0f, 0.0f});
+    }
 }
 
 void GameScreen::UnsubscribeBoard()

@@ -246,6 +246,38 @@ TEST_F(GameScreenFixture, LeavingWithTheClutterHiddenRestoresItOnceTheBoardIsDow
     EXPECT_EQ(camera.cullingMask & ClutterLayers, ClutterLayers);
 }
 
+// The hubs and the next board are framed from the camera at rest, whatever moved it during the
+// level: the intro left halfway, or the victory's circling.
+TEST_F(GameScreenFixture, LeavingPutsTheCameraBackAtRest)
+{
+    struct Case {
+        const char* name;
+        bool endIntro;
+        glm::vec3 position;
+        glm::vec3 euler;
+    };
+    for (const Case c : {Case{"mid-intro", false, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+                         Case{"circled by the victory", true, {0.0f, 2.0f, 0.0f}, {43.0f, 137.0f, 0.0f}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Play());
+        if (c.endIntro) {
+            ASSERT_NO_FATAL_FAILURE(EndIntro());
+            Stage().cameraHolder->SetLocalPosition(c.position);
+            Stage().cameraHolder->SetLocalEulerAngles(c.euler);
+        } else {
+            StepSeconds(0.6f);
+            ASSERT_TRUE(_game->IsPlayingIntroSequence());
+        }
+        ASSERT_NO_FATAL_FAILURE(Leave());
+        const glm::vec3 position = Stage().cameraHolder->LocalPosition();
+        const glm::vec3 euler = Stage().cameraHolder->LocalEulerAngles();
+        EXPECT_NEAR(glm::length(position), 0.0f, 1e-4f);
+        EXPECT_NEAR(euler.x, GameInterface::CameraRestPitch, 1e-3f);
+        EXPECT_NEAR(euler.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+    }
+}
+
 // In theme "E" the character windows stand in the clutter and go and come with it.
 TEST_F(GameScreenFixture, TheEyeTakesTheWindowsAlongOnlyInThemeE)
 {
