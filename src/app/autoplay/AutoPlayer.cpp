@@ -33,16 +33,18 @@ constexpr double kBoardTimeLimit = 900.0;
 
 }  // namespace
 
-void AutoPlayer::PlayTitle() { _road = _game.Stage().Camera().GetScene().Loop().GetSequencer().Start(TitleRoad()); }
-void AutoPlayer::PlayHub() { _road = _game.Stage().Camera().GetScene().Loop().GetSequencer().Start(HubRoad()); }
+void AutoPlayer::PlayTitle() { _road = Loop().GetSequencer().Start(TitleRoad()); }
+void AutoPlayer::PlayHub() { _road = Loop().GetSequencer().Start(HubRoad()); }
 void AutoPlayer::PlayLevels(std::vector<LevelToPlay> levels)
 {
-    _road = _game.Stage().Camera().GetScene().Loop().GetSequencer().Start(LevelsRoad(std::move(levels), true));
+    _road = Loop().GetSequencer().Start(LevelsRoad(std::move(levels), true));
 }
 void AutoPlayer::PlayToVictory(const LevelToPlay& level)
 {
-    _road = _game.Stage().Camera().GetScene().Loop().GetSequencer().Start(LevelsRoad({level}, false));
+    _road = Loop().GetSequencer().Start(LevelsRoad({level}, false));
 }
+
+engine::FrameLoop& AutoPlayer::Loop() const { return _game.Stage().Camera().GetScene().Loop(); }
 
 bool AutoPlayer::Settled() const
 {
@@ -68,12 +70,12 @@ void AutoPlayer::Stuck(const std::string& reason, int exitCode)
 {
     std::fprintf(stderr, "tuko: %s\n", reason.c_str());
     _exitCode = exitCode;
-    _game.Stage().Camera().GetScene().Loop().Quit();
+    Loop().Quit();
 }
 
 engine::Sequence AutoPlayer::TitleRoad()
 {
-    engine::FrameLoop& loop = _game.Stage().Camera().GetScene().Loop();
+    engine::FrameLoop& loop = Loop();
     UIScreenManager& manager = _game.ScreenManager();
     const engine::Subscription printer = manager.ScreenBecameActive.Subscribe([](UIScreenId id) {
         std::printf("screen %s\n", ToString(id));
@@ -172,7 +174,7 @@ engine::Sequence AutoPlayer::HubRoad()
         }
     }
     _exitCode = 0;
-    _game.Stage().Camera().GetScene().Loop().Quit();
+    Loop().Quit();
 }
 
 engine::Sequence AutoPlayer::LevelsRoad(std::vector<LevelToPlay> levels, bool continueAfterVictory)
@@ -193,12 +195,12 @@ engine::Sequence AutoPlayer::LevelsRoad(std::vector<LevelToPlay> levels, bool co
         }
     }
     _exitCode = 0;
-    _game.Stage().Camera().GetScene().Loop().Quit();
+    Loop().Quit();
 }
 
 engine::Sequence AutoPlayer::Solve(std::int32_t levelId, bool continueAfterVictory, bool& solved)
 {
-    engine::FrameLoop& loop = _game.Stage().Camera().GetScene().Loop();
+    engine::FrameLoop& loop = Loop();
     ScreenSet& screens = _game.Screens();
     GameScreen& gameScreen = screens.Game();
     const double deadline = loop.GetClock().Time() + kBoardTimeLimit;

@@ -9,6 +9,10 @@
 #include "app/GameScene.h"
 #include "engine/core/Sequencer.h"
 
+namespace tuko::engine {
+class FrameLoop;
+}
+
 namespace tuko::app {
 
 // Plays the game as a player would, through the real screens with taps at the screen points of
@@ -47,6 +51,7 @@ private:
     // tap for the level hub; solved stays false when stuck (reported).
     engine::Sequence Solve(std::int32_t levelId, bool continueAfterVictory, bool& solved);
 
+    engine::FrameLoop& Loop() const;
     // No screen moving and nothing holding input.
     bool Settled() const;
     void Tap(glm::vec2 screenPoint);
