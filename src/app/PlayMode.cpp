@@ -11,6 +11,7 @@
 #include "app/PlayControls.h"
 #include "app/PlayOptions.h"
 #include "app/PlaySession.h"
+#include "app/campaign/CampaignRun.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
@@ -153,6 +154,10 @@ int RunHubs(const PlayOptions& options, GameScene& game, HubScreens& hubs, Displ
         }
     });
 
+    if (options.campaign) {
+        return RunCampaign({options.untilLevel, options.headless}, game, hubs, display, loop);
+    }
+
     int exitCode = 0;
     FrameRun run;
     run.fixedStep = options.headless || !options.screenshot.empty();
@@ -196,6 +201,10 @@ int RunPlay(const PlayOptions& options)
     const GameCatalogue& catalogue = *loaded.catalogue;
     if (options.levelId && !catalogue.FindLevel(*options.levelId)) {
         std::fprintf(stderr, "tuko: no level %d in the catalogue (tuko-cli levels lists them)\n", *options.levelId);
+        return 2;
+    }
+    if (options.untilLevel && !catalogue.FindLevel(*options.untilLevel)) {
+        std::fprintf(stderr, "tuko: no level %d in the catalogue to stop at (tuko-cli levels lists them)\n", *options.untilLevel);
         return 2;
     }
     if (options.generated && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {

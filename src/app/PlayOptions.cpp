@@ -79,6 +79,13 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
             out.theme = v;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--campaign") {
+            out.campaign = true;
+        } else if (a == "--until") {
+            if (!number(n, 0, 1000000000)) {
+                return false;
+            }
+            out.untilLevel = n;
         } else if (a == "--all") {
             out.all = true;
         } else if (a == "--headless") {
@@ -155,6 +162,17 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--paths: a level to play needs at least one waterway (1..3)";
         return false;
     }
+    if (out.campaign && (!out.autoplay || !out.open.empty() || out.levelId || out.generated || out.all)) {
+        error = "--campaign plays the whole game from the title: give it --autoplay and no --open, --level, --seed or --all";
+        return false;
+    }
+    if (out.untilLevel && !out.campaign) {
+        error = "--until stops a campaign: add --autoplay --campaign";
+        return false;
+    }
+    if (out.campaign) {
+        out.open = "title";
+    }
     if (!out.open.empty() && (out.levelId || out.generated || out.all)) {
         error = "--open starts on a screen; it takes no level to play";
         return false;
@@ -205,6 +223,8 @@ std::string PlayUsageText()
            "  --open SCREEN         start on title, world-select, level-select (with --world N) or story:GROUP\n"
            "  --world N             the world whose hub --open level-select shows\n"
            "  --autoplay            solve by following hints and exit 0 when done (alone: the first unsolved level)\n"
+           "  --campaign            with --autoplay: the whole game, title to outro, tapped as a player would\n"
+           "  --until ID            with --campaign: stop once level ID is solved\n"
            "  --headless            no window, simulated time, as fast as the machine allows (with --autoplay or --frames)\n"
            "  --frames N            stop after N frames (or take the --screenshot then)\n"
            "  --screenshot FILE     save a PNG once the island stands (or after --frames N), then exit\n"
