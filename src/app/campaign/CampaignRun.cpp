@@ -40,8 +40,8 @@ int RunCampaign(const CampaignOptions& options, GameScene& game, HubScreens& hub
             worstScreen = driver.CurrentScreen();
         }
         if (log.SinceProgress() > options.watchdogSeconds) {
-            log.Fail("stuck on the " + std::string(ToString(driver.CurrentScreen())) + " screen for " +
-                     std::to_string(static_cast<int>(options.watchdogSeconds)) + " s, waiting for " + log.WaitingFor());
+            log.Fail("nothing happened for " + std::to_string(static_cast<int>(options.watchdogSeconds)) + " s of game time, waiting for " +
+                     log.WaitingFor());
         }
         return !driver.Done() && !log.Failed();
     };
@@ -54,7 +54,7 @@ int RunCampaign(const CampaignOptions& options, GameScene& game, HubScreens& hub
                 meter.WorstMilliseconds(), worstFrame, ToString(worstScreen), meter.MeanMilliseconds(), overBudget, kFrameBudgetMs);
     std::fflush(stdout);
     if (log.Failed()) {
-        std::fprintf(stderr, "tuko: the campaign stopped: %s\n", log.Failure().c_str());
+        std::fprintf(stderr, "tuko: the campaign stopped on the %s screen: %s\n", ToString(driver.CurrentScreen()), log.Failure().c_str());
         return 1;
     }
     if (!driver.Done()) {

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/app/CampaignLines.h"
+#include "tests/app/GameProcess.h"
+
+namespace tuko {
+namespace {
+
+using namespace apptest;
+using Lines = std::vector<std::string>;
+
+// The campaign on a fresh folder through the first world, then continued from what that run
+// kept: the second run starts where the first stopped, collects the world's item, reads its
+// story and plays on into the next world, solving nothing twice.
+TEST_F(GameProcess, TheCampaignPlaysTheFirstWorldAndContinuesFromTheStoredProgress)
+{
+    Process first = Tuko({"--headless", "--autoplay", "--campaign", "--until", "112", "--data-dir", data.string()});
+    ASSERT_EQ(first.Wait(std::chrono::seconds(180)), 0) << first.Err() << first.Out();
+    const std::string out = first.Out();
+    EXPECT_EQ(CampaignRoad(out), ThroughTheIntro() + LevelsSolved(1, 1, 12)) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(\nframes \d+, worst logic frame [0-9.]+ ms.*\n$)"))) << out;
+    std::string problem;
+    const std::set<std::string> kept = CompletedIn(data / "prefs", problem);
+    for (int level = 101; level <= 112; ++level) {
+        EXPECT_TRUE(kept.count(std::to_string(level))) << level << problem;
+    }
+
+    Process again = Tuko({"--headless", "--autoplay", "--campaign", "--until", "201", "--data-dir", data.string()});
+    ASSERT_EQ(again.Wait(std::chrono::seconds(180)), 0) << again.Err() << again.Out();
+    // The first victory finished the lesson, so the title leads straight to the world hub.
+    const Lines continued = {"screen Title",      "screen WorldSelect", "item 1 collected", "screen Story",
+                             "story EndOfWorld1", "screen WorldSelect", "level 201 solved"};
+    EXPECT_EQ(CampaignRoad(again.Out()), continued) << again.Out();
+}
+
+TEST_F(GameProcess, TheCampaignRefusesWhatItCannotDoAndSaysWhereItGotStuck)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } refused[] = {
+        {{"--campaign"}, "--campaign"},
+        {{"--autoplay", "--campaign", "--level", "101"}, "--campaign"},
+        {{"--autoplay", "--campaign", "--open", "world-select"}, "--campaign"},
+        {{"--autoplay", "--until", "101"}, "--until"},
+        {{"--autoplay", "--campaign", "--until", "9999"}, "no level 9999"},
+        {{"--autoplay", "--campaign", "--until", "x"}, "--until"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Process game = Tuko(args);
+        EXPECT_EQ(game.Wait(std::chrono::seconds(20)), 2) << c.mentions;
+        const std::string err = game.Err();
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+
+    // On a screen too small for a thumb to reach the hub's tiles the run cannot go on: it says
+    // so, on which screen, and fails.
+    Process cramped = Tuko({"--headless", "--autoplay", "--campaign", "--size", "64x64", "--data-dir", data.string()});
+    EXPECT_EQ(cramped.Wait(std::chrono::seconds(120)), 1) << cramped.Out();
+    EXPECT_NE(cramped.Err().find("the campaign stopped"), std::string::npos) << cramped.Err();
+    EXPECT_NE(cramped.Err().find("WorldSelect"), std::string::npos) << cramped.Err();
+}
+
+}  // namespace
+}  // namespace tuko
