@@ -32,13 +32,19 @@ int RunCampaign(const CampaignOptions& options, GameScene& game, HubScreens& hub
     UIScreenId worstScreen = UIScreenId::None;
     engine::FrameRun run;
     run.fixedStep = options.fixedStep;
-    run.beforePresent = [&](int frame) {
+    // Logic ends once the late updates (tweens, animators) are done, before the frame is drawn.
+    // Hooks of a phase run in the order they were added: this one comes after the game's own.
+    int frame = 0;
+    const engine::Subscription logicDone = loop.AddHook(engine::FramePhase::LateUpdate, [&](float) {
         const double ms = meter.End();
+        ++frame;
         overBudget += ms > kFrameBudgetMs ? 1 : 0;
         if (ms >= meter.WorstMilliseconds()) {
             worstFrame = frame;
             worstScreen = driver.CurrentScreen();
         }
+    });
+    run.beforePresent = [&](int /*frame*/) {
         if (log.SinceProgress() > options.watchdogSeconds) {
             log.Fail("nothing happened for " + std::to_string(static_cast<int>(options.watchdogSeconds)) + " s of game time, waiting for " +
                      log.WaitingFor());

@@ -4,8 +4,9 @@
 
 namespace tuko::app {
 
-// Wall-clock time of each frame's step (input, update, drawing into the renderer), without the
-// wait to present it: the worst and the average over a run.
+// Wall-clock time of each frame's logic (events, physics, updates, sequences, tweens), from the
+// frame's start to the end of its late update, without drawing or presenting: the worst and the
+// average over a run.
 class LogicFrameMeter {
 public:
     void Begin() { _start = Clock::now(); }
