@@ -67,7 +67,6 @@ CampaignDriver::CampaignDriver(HubScreens& hubs, GameScene& game, TapInjector& t
         _log.Line(std::string("screen ") + ToString(id));
         if (id == UIScreenId::Story) {
             if (const auto* story = dynamic_cast<const StoryScreen*>(_hubs.Screens().GetScreen(id))) {
-                _outroTold = _outroTold || story->CurrentGroup() == StorySlideGroup::Outro;
                 _log.Line(std::string("story ") + StoryName(story->CurrentGroup()));
             }
         }
@@ -98,7 +97,7 @@ UIScreenId CampaignDriver::CurrentScreen() const
     return top ? top->Id() : UIScreenId::None;
 }
 
-engine::Sequence CampaignDriver::Pause(float low, float high)
+engine::Sequence CampaignDriver::Hesitate(float low, float high)
 {
     // Unhurried and slightly uneven, the way a person taps.
     co_await engine::Seconds(std::uniform_real_distribution<float>(low, high)(_random));
@@ -111,7 +110,7 @@ engine::Sequence CampaignDriver::Run()
     while (!_done && !_log.Failed()) {
         _log.Waiting("the screens to settle");
         co_await Until([this] { return Settled(); });
-        co_await Pause(0.3f, 0.5f);
+        co_await Hesitate(0.3f, 0.5f);
         UIScreen* top = TopScreen();
         if (!Settled() || !top) {
             continue;
@@ -242,7 +241,7 @@ engine::Sequence CampaignDriver::OnBoard()
     _log.Waiting("the board to stand");
     co_await Until([&] { return board.FullyShown() && !screen.IsPlayingIntroSequence(); });
     while (!controller.IsSolved() && !_log.Failed()) {
-        co_await Pause(0.35f, 0.7f);
+        co_await Hesitate(0.35f, 0.7f);
         _log.Waiting("the hint button");
         UIButton* hint = screen._hintButton;
         co_await Until([&] { return hint && hint->State() == TransitionState::ShowFinish && Settled(); });
@@ -263,10 +262,10 @@ engine::Sequence CampaignDriver::OnBoard()
             co_return;
         }
         _log.Waiting("the hinted tiles to take a tap");
-        co_await Pause(0.4f, 0.8f);
+        co_await Hesitate(0.4f, 0.8f);
         co_await Until([first] { return !first->IsTweening(); });
         _taps.Tap(stage.ScreenPointOf(*first));
-        co_await Pause(0.25f, 0.5f);
+        co_await Hesitate(0.25f, 0.5f);
         co_await Until([first, second] { return !first->IsTweening() && !second->IsTweening(); });
         _taps.Tap(stage.ScreenPointOf(*second));
         // The taps arrive with the next frame's events; the swap starts from there.

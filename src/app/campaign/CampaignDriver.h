@@ -46,7 +46,7 @@ public:
 private:
     bool Settled() const;
     UIScreen* TopScreen() const;
-    engine::Sequence Pause(float low, float high);
+    engine::Sequence Hesitate(float low, float high);
 
     engine::Sequence OnTitle();
     engine::Sequence OnWorldSelect();
@@ -66,7 +66,6 @@ private:
     engine::Subscription _screenShown;
     std::int32_t _levelPlayed = 0;     // the level tapped on its hub, until solved
     std::int32_t _lastSolved = 0;
-    bool _outroTold = false;
     bool _done = false;
 };
 
