@@ -38,6 +38,25 @@ TEST_F(GameProcess, TheCampaignPlaysTheFirstWorldAndContinuesFromTheStoredProgre
     EXPECT_EQ(CampaignRoad(again.Out()), continued) << again.Out();
 }
 
+// A small phone and a landscape window: hub tiles are dragged into reach, and a hinted tile
+// under a character's window is brought out by turning the island (the second world's first
+// board has one on the small phone).
+TEST_F(GameProcess, TheCampaignReachesEveryTileOnASmallPhoneAndInLandscape)
+{
+    const struct {
+        const char* size;
+        const char* until;
+    } screens[] = {{"360x640", "201"}, {"960x540", "103"}};
+    for (const auto& screen : screens) {
+        const fs::path folder = data / screen.size;
+        Process game = Tuko({"--headless", "--autoplay", "--campaign", "--size", screen.size, "--until", screen.until, "--data-dir", folder.string()});
+        ASSERT_EQ(game.Wait(std::chrono::seconds(180)), 0) << screen.size << ": " << game.Err();
+        const Lines road = CampaignRoad(game.Out());
+        ASSERT_FALSE(road.empty()) << screen.size;
+        EXPECT_EQ(road.back(), "level " + std::string(screen.until) + " solved") << screen.size << "\n" << game.Out();
+    }
+}
+
 TEST_F(GameProcess, TheCampaignRefusesWhatItCannotDoAndSaysWhereItGotStuck)
 {
     const struct {

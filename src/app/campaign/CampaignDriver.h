@@ -12,6 +12,7 @@
 
 namespace tuko {
 
+class GameTile;
 class HubScroller;
 class HubTile;
 class UIScreen;
@@ -52,6 +53,9 @@ private:
     engine::Sequence OnWorldSelect();
     engine::Sequence OnLevelSelect();
     engine::Sequence OnBoard();
+    // Where a tap reaches the board tile: on the screen and clear of the characters' windows.
+    std::optional<glm::vec2> ReachablePoint(const GameTile& tile) const;
+    engine::Sequence TurnBoard();
     // Brings the tile on screen, dragging the hub along if it must, and taps its top.
     engine::Sequence TapHubTile(HubTile& tile, HubScroller* scroller, engine::PhysicsRaycaster* raycaster);
     std::optional<glm::vec2> PointOnTile(const HubTile& tile, engine::PhysicsRaycaster* raycaster) const;
