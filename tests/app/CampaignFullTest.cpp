@@ -35,5 +35,14 @@ TEST_F(GameProcess, TheWholeCampaignReachesTheOutroAndTheTitle)
     EXPECT_EQ(CampaignRoad(again.Out()), Lines{"screen Title"}) << again.Out();
 }
 
+// In a window the taps go through the window's own touch queue, as a finger's would, on a clock
+// that runs in real time.
+TEST_F(GameProcess, InAWindowTheCampaignTapsThroughTheTouchScreen)
+{
+    Process game = Tuko({"--autoplay", "--campaign", "--until", "101", "--data-dir", data.string()});
+    ASSERT_EQ(game.Wait(std::chrono::minutes(3)), 0) << game.Err() << game.Out();
+    EXPECT_EQ(CampaignRoad(game.Out()), ThroughTheIntro() + LevelsSolved(1, 1, 1)) << game.Out();
+}
+
 }  // namespace
 }  // namespace tuko
