@@ -32,7 +32,7 @@ TEST_F(GameProcess, TheCampaignPlaysTheFirstWorldAndContinuesFromTheStoredProgre
 
     Process again = Tuko({"--headless", "--autoplay", "--campaign", "--until", "201", "--data-dir", data.string()});
     ASSERT_EQ(again.Wait(std::chrono::seconds(180)), 0) << again.Err() << again.Out();
-    // The first victory finished the lesson, so the title leads straight to the world hub.
+    // The lesson is done, so the title leads straight to the world hub.
     const Lines continued = {"screen Title",      "screen WorldSelect", "item 1 collected", "screen Story",
                              "story EndOfWorld1", "screen WorldSelect", "level 201 solved"};
     EXPECT_EQ(CampaignRoad(again.Out()), continued) << again.Out();

@@ -27,6 +27,7 @@
 #include "screens/GameScreen.h"
 #include "screens/GameScreenCharacters.h"
 #include "screens/StoryScreen.h"
+#include "screens/TutorialScreen.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
 
@@ -132,9 +133,7 @@ engine::Sequence CampaignDriver::Run()
             co_await engine::Seconds(0.2f);
             break;
         case UIScreenId::Tutorial:
-            // The lesson's stand-in passes on to world selection by itself.
-            _log.Waiting("the tutorial to pass");
-            co_await engine::Seconds(0.5f);
+            co_await OnTutorial();
             break;
         case UIScreenId::WorldSelect:
             if (untilReached) {
@@ -169,6 +168,36 @@ engine::Sequence CampaignDriver::OnTitle()
     }
     _taps.Tap(_taps.Centre());
     co_await engine::Seconds(0.2f);
+}
+
+engine::Sequence CampaignDriver::OnTutorial()
+{
+    const auto* lesson = dynamic_cast<const TutorialScreen*>(_hubs.Screens().GetScreen(UIScreenId::Tutorial));
+    if (!lesson) {
+        _log.Fail("the tutorial screen is not the lesson");
+        co_return;
+    }
+    // The lesson says where a player should tap next; while it says nothing, it is busy.
+    _log.Waiting("the lesson to ask for a tap");
+    if (lesson->SuggestedTaps().empty()) {
+        co_await engine::Seconds(0.1f);
+    } else {
+        const std::int32_t step = lesson->Step();
+        co_await Hesitate(0.3f, 0.6f);
+        const std::vector<glm::vec2> taps = lesson->SuggestedTaps();
+        if (!taps.empty()) {
+            _taps.Tap(taps.front());
+        }
+        co_await engine::Seconds(0.2f);
+        if (lesson->Step() != step) {
+            _log.Progress();
+        }
+    }
+    const GameController& board = _game.Stage().Controller();
+    if (!_tutorialSolved && board.IsSolved() && board.Parameters().LevelId == _game.Levels().GetTutorialLevelParameters().LevelId) {
+        _tutorialSolved = true;
+        _log.Line("level " + std::to_string(board.Parameters().LevelId) + " solved");
+    }
 }
 
 engine::Sequence CampaignDriver::OnWorldSelect()

@@ -50,6 +50,8 @@ private:
     engine::Sequence Hesitate(float low, float high);
 
     engine::Sequence OnTitle();
+    // Taps what the lesson points at, one tap at a time.
+    engine::Sequence OnTutorial();
     engine::Sequence OnWorldSelect();
     engine::Sequence OnLevelSelect();
     engine::Sequence OnBoard();
@@ -70,6 +72,7 @@ private:
     engine::Subscription _screenShown;
     std::int32_t _levelPlayed = 0;     // the level tapped on its hub, until solved
     std::int32_t _lastSolved = 0;
+    bool _tutorialSolved = false;
     bool _done = false;
 };
 
