@@ -152,6 +152,11 @@ engine::Sequence CampaignDriver::Run()
         case UIScreenId::Game:
             co_await OnBoard();
             break;
+        case UIScreenId::Busy:
+            // The spinner leaves once the board is ready.
+            _log.Waiting("the busy spinner to go");
+            co_await engine::Seconds(0.2f);
+            break;
         default:
             _log.Fail(std::string("no way on from the ") + ToString(top->Id()) + " screen");
             break;
