@@ -12,7 +12,6 @@
 
 namespace tuko {
 
-class GameTile;
 class HubScroller;
 class HubTile;
 class UIScreen;
@@ -55,9 +54,6 @@ private:
     engine::Sequence OnWorldSelect();
     engine::Sequence OnLevelSelect();
     engine::Sequence OnBoard();
-    // Where a tap reaches the board tile: on the screen and clear of the characters' windows.
-    std::optional<glm::vec2> ReachablePoint(const GameTile& tile) const;
-    engine::Sequence TurnBoard();
     // Brings the tile on screen, dragging the hub along if it must, and taps its top.
     engine::Sequence TapHubTile(HubTile& tile, HubScroller* scroller, engine::PhysicsRaycaster* raycaster);
     std::optional<glm::vec2> PointOnTile(const HubTile& tile, engine::PhysicsRaycaster* raycaster) const;
@@ -71,7 +67,6 @@ private:
     std::minstd_rand _random{20261224u};
     engine::Subscription _screenShown;
     std::int32_t _levelPlayed = 0;     // the level tapped on its hub, until solved
-    std::int32_t _lastSolved = 0;
     bool _tutorialSolved = false;
     bool _done = false;
 };
