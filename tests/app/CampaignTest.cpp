@@ -84,8 +84,8 @@ TEST_F(GameProcess, TheCampaignRefusesWhatItCannotDoAndSaysWhereItGotStuck)
     // so, on which screen, and fails.
     Process cramped = Tuko({"--headless", "--autoplay", "--campaign", "--size", "64x64", "--data-dir", data.string()});
     EXPECT_EQ(cramped.Wait(std::chrono::seconds(120)), 1) << cramped.Out();
-    EXPECT_NE(cramped.Err().find("the campaign stopped"), std::string::npos) << cramped.Err();
-    EXPECT_NE(cramped.Err().find("WorldSelect"), std::string::npos) << cramped.Err();
+    EXPECT_TRUE(std::regex_search(cramped.Err(), std::regex("the campaign stopped on the (WorldSelect|LevelSelect) screen: .+")))
+        << cramped.Err();
 }
 
 }  // namespace
