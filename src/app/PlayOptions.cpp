@@ -91,6 +91,13 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
             out.timeFirstFrame = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--campaign") {
+            out.campaign = true;
+        } else if (a == "--until") {
+            if (!number(n, 0, 1000000000)) {
+                return false;
+            }
+            out.untilLevel = n;
         } else if (a == "--all") {
             out.all = true;
         } else if (a == "--headless") {
@@ -167,6 +174,17 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--paths: a level to play needs at least one waterway (1..3)";
         return false;
     }
+    if (out.campaign && (!out.autoplay || !out.open.empty() || out.levelId || out.generated || out.all)) {
+        error = "--campaign plays the whole game from the title: give it --autoplay and no --open, --level, --seed or --all";
+        return false;
+    }
+    if (out.untilLevel && !out.campaign) {
+        error = "--until stops a campaign: add --autoplay --campaign";
+        return false;
+    }
+    if (out.campaign) {
+        out.open = "title";
+    }
     // What a link or a run of levels is played on: the game screen, under pause or victory too.
     const bool overGame = out.open.empty() || out.open == "game" || out.open == "pause" || out.open == "victory";
     if (!overGame && (out.levelId || out.generated || out.all)) {
@@ -224,6 +242,8 @@ std::string PlayUsageText()
            "  --open SCREEN         start on title, world-select, level-select, settings, story:GROUP, game, pause or victory\n"
            "  --world N             the world whose hub --open level-select shows\n"
            "  --autoplay            play by hints as a player would, exit 0 when done (a level, from the first unsolved alone; a hub; the title)\n"
+           "  --campaign            with --autoplay: the whole game, title to outro, tapped as a player would\n"
+           "  --until ID            with --campaign: stop once level ID is solved\n"
            "  --headless            no window, simulated time, as fast as the machine allows (with --autoplay or --frames)\n"
            "  --frames N            stop after N frames (or take the --screenshot then)\n"
            "  --screenshot FILE     save a PNG once the screen opened has settled (or after --frames N), then exit\n"

@@ -29,6 +29,10 @@ struct PlayOptions {
     std::optional<LevelParameters> generated;  // from the level flags, once checked
     std::string theme;
     bool autoplay = false;
+    // With --autoplay: the whole game from the title on, through its screens (--until: stop
+    // once that level is solved).
+    bool campaign = false;
+    std::optional<int> untilLevel;
     bool all = false;
     bool headless = false;
     std::string screenshot;

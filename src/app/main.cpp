@@ -10,6 +10,7 @@
 #include "app/GameScene.h"
 #include "app/PlayOptions.h"
 #include "app/autoplay/AutoPlayer.h"
+#include "app/campaign/CampaignRun.h"
 #include "board/BoardStage.h"
 #include "board/GameInterface.h"
 #include "board/ThemeLibrary.h"
@@ -120,6 +121,10 @@ int Run(const PlayOptions& options, Clock::time_point started)
         std::fprintf(stderr, "tuko: no level %d in the catalogue (tuko-cli levels lists them)\n", *options.levelId);
         return 2;
     }
+    if (options.untilLevel && !catalogue.FindLevel(*options.untilLevel)) {
+        std::fprintf(stderr, "tuko: no level %d in the catalogue to stop at (tuko-cli levels lists them)\n", *options.untilLevel);
+        return 2;
+    }
     if (options.generated && !options.theme.empty() && !catalogue.FindTheme(options.theme)) {
         std::fprintf(stderr, "tuko: no theme \"%s\" in the catalogue\n", options.theme.c_str());
         return 2;
@@ -183,6 +188,9 @@ int Run(const PlayOptions& options, Clock::time_point started)
         } else {
             game.PlayLevel(levels.front(), open == "pause" ? UIScreenId::Pause : UIScreenId::None);
         }
+    }
+    if (options.campaign) {
+        return RunCampaign({options.untilLevel, options.headless}, game, game.Screens(), *display, loop);
     }
     if (options.autoplay && open == "title") {
         autoplay.PlayTitle();

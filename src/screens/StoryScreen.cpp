@@ -263,6 +263,13 @@ void StoryScreen::OnHideFinished()
     if (!manager || _currentGroup == StorySlideGroup::Intro) {
         return;
     }
+    // The final world's story goes on into the ending, which leads back to the title.
+    const LevelManager* levels = LevelManager::Instance();
+    if (_currentGroup != StorySlideGroup::Outro && levels && levels->HasCollectedFinalWorldItem()) {
+        SetActiveSlides(StorySlideGroup::Outro);
+        manager->Show(UIScreenId::Story);
+        return;
+    }
     manager->Transition(UIScreenId::LevelSelect, _currentGroup == StorySlideGroup::Outro ? UIScreenId::Title : UIScreenId::WorldSelect);
 }
 

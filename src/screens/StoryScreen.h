@@ -23,8 +23,8 @@ class StorySlide;
 
 // Tells a group of story slides one by one, building up like a comic strip: each tap brings the
 // next slide, and its prompt pulses a moment after it has arrived. The last tap hands over:
-// after the intro to the tutorial board, after a world to world selection, after the outro to
-// the title.
+// after the intro to the tutorial board, after a world to world selection (after the final
+// world to the outro), after the outro to the title.
 class StoryScreen : public UIScreen {
 public:
     struct SlideGroupEntry {

@@ -164,6 +164,23 @@ glm::vec2 SdlPlatform::ToScreen(float windowX, float windowY) const
     return {windowX * sx, drawable.y - windowY * sy};
 }
 
+void SdlPlatform::InjectTouch(PointerAction action, glm::vec2 screenPoint)
+{
+    const glm::vec2 drawable(ScreenSize());
+    SDL_Event e{};
+    e.type = action == PointerAction::Press     ? SDL_FINGERDOWN
+             : action == PointerAction::Release ? SDL_FINGERUP
+                                                : SDL_FINGERMOTION;
+    // An id no real finger has, so a real touch never shares its slot.
+    e.tfinger.touchId = -2;
+    e.tfinger.fingerId = -2;
+    e.tfinger.x = screenPoint.x / drawable.x;
+    e.tfinger.y = 1.0f - screenPoint.y / drawable.y;
+    e.tfinger.pressure = 1.0f;
+    e.tfinger.windowID = SDL_GetWindowID(_window);
+    SDL_PushEvent(&e);
+}
+
 void SdlPlatform::HandlePointer(PointerAction action, int pointerId, glm::vec2 position)
 {
     if (pointerId < 0 || pointerId > 10) {

@@ -43,6 +43,9 @@ public:
     void SetPacing(bool paced) { _paced = paced; }
     void SetVsync(bool vsync);
     SDL_Window* Window() const { return _window; }
+    // Queues a touch of one finger at a screen point (pixels, y up), read back by the next
+    // PumpEvents like any touch of the screen.
+    void InjectTouch(PointerAction action, glm::vec2 screenPoint);
 
 protected:
     bool LaunchUrl(const std::string& url) override;
