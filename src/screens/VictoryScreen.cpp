@@ -123,12 +123,12 @@ bool VictoryScreen::TryGoBack()
 {
     if (UIScreenManager* manager = UIScreenManager::Instance()) {
         manager->Hide(UIScreenId::Victory);
-        // The first victory ends the lesson only when the lesson is what was won, and then the
-        // player chooses an island first. A level played before it (from a hub or a link) leaves
-        // from the game screen.
+        // The first victory ends the lesson only when the lesson is what was won; the lesson
+        // then opens the first island's hub, whose own tutorial takes over. A level played
+        // before it (from a hub or a link) leaves from the game screen.
         const UIScreen* tutorial = manager->GetScreen(UIScreenId::Tutorial);
         if (_isTutorial && tutorial && tutorial->State() != TransitionState::HideFinish) {
-            manager->Transition(UIScreenId::Tutorial, UIScreenId::WorldSelect);
+            manager->Transition(UIScreenId::Tutorial, UIScreenId::LevelSelect);
         } else {
             manager->Transition(UIScreenId::Game, UIScreenId::LevelSelect);
         }

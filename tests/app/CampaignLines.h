@@ -31,10 +31,10 @@ inline std::vector<std::string> LevelsSolved(int world, int first, int last)
     return lines;
 }
 
-// A fresh start: the title, the intro, the lesson on its board, the world hub.
+// A fresh start: the title, the intro, the lesson on its board, the first island's hub.
 inline std::vector<std::string> ThroughTheIntro()
 {
-    return {"screen Title", "screen Story", "story Intro", "screen Tutorial", "level 1 solved", "screen WorldSelect"};
+    return {"screen Title", "screen Story", "story Intro", "screen Tutorial", "level 1 solved"};
 }
 
 inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)

@@ -252,14 +252,15 @@ TEST_F(GameProcess, TheSelectScreensOpenOnTheirHubs)
 }
 
 // A plain start opens on the title. Tapped as a player would, the first run tells the intro and
-// goes through the whole lesson (tapping where it points) and its victory to world selection;
-// from then on the title leads straight to world selection. Back from there reaches the title
-// and its quit question, and yes ends the game cleanly.
+// goes through the whole lesson (tapping where it points) and its victory to the first island's
+// hub, whose own tutorial waits for a level to be chosen; from then on the title leads straight
+// to world selection. Back from there reaches the title and its quit question, and yes ends the
+// game cleanly.
 TEST_F(GameProcess, TheTitleLeadsThroughTheIntroAndTheLessonOnlyOnTheFirstRunAndBackOutToQuit)
 {
     const std::string backOut = "screen Title\nscreen Quit\n";
     const std::string throughIntro =
-        "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen Victory\nscreen WorldSelect\n" + backOut;
+        "screen Controls\nscreen Title\nscreen Story\nscreen Tutorial\nscreen Victory\nscreen LevelSelect\n";
     const std::string straight = "screen Controls\nscreen Title\nscreen WorldSelect\n" + backOut;
     const struct {
         bool tutorialDone;

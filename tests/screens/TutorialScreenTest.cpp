@@ -48,7 +48,7 @@ public:
         engine::Node& root = _scene->CreateNode("Screens");
         _parts->MakeScreen("Controls", root, SID::Controls);
         _parts->MakeScreen("Story", root, SID::Story);
-        _parts->MakeScreen("WorldSelect", root, SID::WorldSelect);
+        _parts->MakeScreen("LevelSelect", root, SID::LevelSelect);
         VictoryScreen::Create(*_kit, root);
         tutorial = &BuildTutorialScreen(*_kit, root, {Stage().cameraHolder, nullptr, nullptr});
         manager = &root.Add<UIScreenManager>();
@@ -350,7 +350,7 @@ TEST_F(TutorialFixture, ItsSuggestedTapsCarryAPlayerThroughTheWholeLessonAndItsV
     EXPECT_EQ(tutorial->State(), TransitionState::HideFinish);
     EXPECT_EQ(Board().GameTileMap().Count(), 0u) << "the board is down";
     StepSeconds(1.0f);
-    EXPECT_EQ(manager->ActiveScreenId(), SID::WorldSelect);
+    EXPECT_EQ(manager->ActiveScreenId(), SID::LevelSelect);
     EXPECT_FALSE(manager->IsInteractionBlocked());
 }
 

@@ -88,7 +88,7 @@ TEST_F(Victory, ABackPressLeavesExactlyAsATap)
         }
         Seconds(2.0f);
         EXPECT_EQ(victory->State(), TransitionState::HideFinish);
-        EXPECT_EQ(manager->ActiveScreenId(), c.under == SID::Tutorial ? SID::WorldSelect : SID::LevelSelect);
+        EXPECT_EQ(manager->ActiveScreenId(), SID::LevelSelect);
         EXPECT_EQ(manager->GetScreen(c.under)->State(), TransitionState::HideFinish);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/autoplay/AutoPlayer.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/autoplay/HintSolver.h"
 #include "board/BoardStage.h"
@@ -81,8 +82,18 @@ engine::Sequence AutoPlayer::TitleRoad()
         std::printf("screen %s\n", ToString(id));
         std::fflush(stdout);
     });
+    // The road ends on world selection, or on the first island's hub once its own tutorial is
+    // over (where the lesson leads on a first run).
+    const LevelSelectScreen& levelSelect = *_game.Screens().Select().levelSelect;
+    const auto hubTutorialUp = [&levelSelect] {
+        return levelSelect.tutorialPressListener && levelSelect.tutorialPressListener->ActiveInHierarchy();
+    };
+    const auto arrived = [&] {
+        const UIScreenId id = manager.ActiveScreenId();
+        return id == UIScreenId::WorldSelect || (id == UIScreenId::LevelSelect && Settled() && !hubTutorialUp());
+    };
     const double giveUp = loop.GetClock().Time() + 120.0;
-    while (manager.ActiveScreenId() != UIScreenId::WorldSelect) {
+    while (!arrived()) {
         if (loop.GetClock().Time() > giveUp) {
             Stuck("world selection never came after the title");
             co_return;
@@ -97,20 +108,31 @@ engine::Sequence AutoPlayer::TitleRoad()
             if (!taps.empty()) {
                 Tap(taps.front());
             }
-        } else if (manager.ActiveScreenId() != UIScreenId::WorldSelect) {
-            TapMiddle();
+        } else if (!arrived()) {
+            TapMiddle();  // the title, a story slide, the victory, or Tuko's sentences on the hub
         }
     }
 
-    // And out again as the back key goes: world selection, the title, its quit question.
-    for (const UIScreenId expected : {UIScreenId::Title, UIScreenId::Quit}) {
+    // The hub's tutorial lets nobody go back before a level is chosen: the road ends there.
+    if (manager.ActiveScreenId() == UIScreenId::LevelSelect && levelSelect.overlayCanvas && levelSelect.overlayCanvas->Enabled()) {
+        _exitCode = 0;
+        Loop().Quit();
+        co_return;
+    }
+
+    // And out again as the back key goes: (the hub,) world selection, the title, its quit question.
+    std::vector<UIScreenId> backRoad = {UIScreenId::Title, UIScreenId::Quit};
+    if (manager.ActiveScreenId() == UIScreenId::LevelSelect) {
+        backRoad.insert(backRoad.begin(), UIScreenId::WorldSelect);
+    }
+    for (const UIScreenId expected : backRoad) {
         co_await engine::Until([this] { return Settled(); });
         co_await engine::Seconds(0.4f);
         manager.TryGoBack();
         co_await engine::Seconds(0.1f);
         co_await engine::Until([this] { return Settled(); });
         if (manager.ActiveScreens().empty() || manager.ActiveScreens().back()->Id() != expected) {
-            Stuck("back did not lead from world selection to the title and its quit question");
+            Stuck("back did not lead to world selection, the title and its quit question");
             co_return;
         }
     }
