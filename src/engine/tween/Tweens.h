@@ -56,114 +56,17 @@
 #include "engine/core/Event.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenSequence.h"
 
 namespace tuko::engine {
 
 class Node;
 class Scene;
-class Tweens;
 
-enum class LoopType : std::uint8_t { Restart, Yoyo };
-
-class TweenHandle {
-public:
-    TweenHandle() = default;
-
-    bool IsActive() const;
-    // Active and not paused (also while waiting out its delay).
-    bool IsPlaying() const;
-    explicit operator bool() const { return IsActive(); }
-
-    // Tweens inside a sequence are controlled through their sequence; these do nothing on them.
-    void Kill(bool complete = false) const;
-    void Complete() const { Kill(true); }
-    void Pause() const;
-    void Play() const;
-
-    // Settings, chained: MoveLocal(n, p, 0.4f).SetDelay(0.1f).SetEase(Ease::OutBack).OnComplete(f)
-    TweenHandle SetDelay(float seconds) const;
-    TweenHandle SetEase(Ease ease) const;
-    TweenHandle SetEase(const AnimationCurve& curve) const;
-    TweenHandle SetLoops(int loops, LoopType type = LoopType::Restart) const;
-    TweenHandle SetRelative(bool relative = true) const;
-    TweenHandle SetTarget(const void* target) const;
-    // Killed when the node is destroyed; also becomes the target unless one was set.
-    TweenHandle SetLink(const Node& node) const;
-    TweenHandle SetUnscaled(bool unscaled = true) const;
-    TweenHandle OnStart(std::function<void()> callback) const;
-    TweenHandle OnUpdate(std::function<void()> callback) const;
-    TweenHandle OnComplete(std::function<void()> callback) const;
-    // Start from this value instead of the current one (applied at once as well).
-    TweenHandle From(float value) const { return FromValue(glm::vec4(value, 0, 0, 0)); }
-    TweenHandle From(const glm::vec2& value) const { return FromValue(glm::vec4(value, 0, 0)); }
-    TweenHandle From(const glm::vec3& value) const { return FromValue(glm::vec4(value, 0)); }
-    TweenHandle From(const glm::vec4& value) const { return FromValue(value); }
-    TweenHandle From(const glm::quat& value) const;
-
-    float Duration() const;
-    float Delay() const;
-    // Seconds played since the delay ended, over all loops.
-    float Elapsed() const;
-    const void* Target() const;
-
-    bool operator==(const TweenHandle&) const = default;
-
-private:
-    friend class Tweens;
-    friend class TweenSequence;
-    TweenHandle(Tweens* owner, std::uint32_t slot, std::uint32_t generation) : _owner(owner), _slot(slot), _generation(generation) {}
-    TweenHandle FromValue(const glm::vec4& value) const;
-
-    Tweens* _owner = nullptr;
-    std::uint32_t _slot = 0;
-    std::uint32_t _generation = 0;
-};
-
-// A timeline of tweens, intervals and callbacks. Append places after everything so far, Join
-// at the same time as the last tween placed, Insert at a given time.
-class TweenSequence {
-public:
-    TweenSequence() = default;
-
-    TweenSequence Append(TweenHandle tween) const;
-    TweenSequence Join(TweenHandle tween) const;
-    TweenSequence Insert(float atSeconds, TweenHandle tween) const;
-    TweenSequence AppendInterval(float seconds) const;
-    TweenSequence AppendCallback(std::function<void()> callback) const;
-    TweenSequence InsertCallback(float atSeconds, std::function<void()> callback) const;
-
-    TweenSequence SetDelay(float seconds) const;
-    // A count, or -1 for endless; every loop restarts the timeline.
-    TweenSequence SetLoops(int loops) const;
-    TweenSequence SetTarget(const void* target) const;
-    TweenSequence SetLink(const Node& node) const;
-    TweenSequence SetUnscaled(bool unscaled = true) const;
-    TweenSequence OnStart(std::function<void()> callback) const;
-    TweenSequence OnComplete(std::function<void()> callback) const;
-
-    bool IsActive() const;
-    bool IsPlaying() const;
-    explicit operator bool() const { return IsActive(); }
-    void Kill(bool complete = false) const;
-    void Complete() const { Kill(true); }
-    void Pause() const;
-    void Play() const;
-    // One loop of the timeline, without the delay.
-    float Duration() const;
-
-    bool operator==(const TweenSequence&) const = default;
-
-private:
-    friend class Tweens;
-    TweenSequence(Tweens* owner, std::uint32_t slot, std::uint32_t generation) : _owner(owner), _slot(slot), _generation(generation) {}
-
-    Tweens* _owner = nullptr;
-    std::uint32_t _slot = 0;
-    std::uint32_t _generation = 0;
-};
-
-// The tweens of one scene: scene.Service<Tweens>(), or the free functions below, which find
-// it through the node.
+// The tweens of one scene: scene.Service<Tweens>(), or the shorthands in NodeTweens.h, which
+// find it through the node.
 class Tweens {
 public:
     static constexpr std::size_t DefaultTweenCapacity = 500;
@@ -303,39 +206,43 @@ private:
         Tweens& owner;
     };
 
+    // The service (Tweens.cpp): slots, lifetimes and the frame's advance.
     TweenData* Find(std::uint32_t slot, std::uint32_t generation);
     const TweenData* Find(std::uint32_t slot, std::uint32_t generation) const;
     SequenceData* FindSequence(std::uint32_t slot, std::uint32_t generation);
     const SequenceData* FindSequence(std::uint32_t slot, std::uint32_t generation) const;
-
     TweenHandle NewTween(Kind kind, Property property, Node* node);
+    void AdvanceTween(std::uint32_t slot, float dt);
+    void CompleteTween(std::uint32_t slot);
+    void KillTween(std::uint32_t slot);
+    void ReleaseDead();
+    void OnNodeDestroying(Node& node);
+    void CountLink(std::uint64_t link, int change);
+
+    // Node tweens (NodeTweens.cpp).
     TweenHandle NodeTween(Node& node, Kind kind, Property property, const glm::vec4& to, float duration, std::uint8_t axes);
 
+    // The animated values (TweenValues.cpp).
     void Startup(TweenData& t);
     // Plays t at this many seconds past its delay; returns true when it reached its end.
     bool Render(TweenData& t, double played);
     void ApplyProgress(TweenData& t, float eased);
     float Progress(const TweenData& t, double played, bool& finished) const;
+    void ApplyFrom(TweenData& t);
     glm::vec4 ReadVector(const TweenData& t) const;
     void WriteVector(TweenData& t, const glm::vec4& value);
     glm::quat ReadRotation(const TweenData& t) const;
     void WriteRotation(TweenData& t, const glm::quat& value);
 
-    void AdvanceTween(std::uint32_t slot, float dt);
+    // Sequences (TweenSequence.cpp).
+    bool Nest(SequenceData& s, std::uint32_t sequenceSlot, TweenHandle tween, double at);
+    double Span(const TweenData& t) const;
     void AdvanceSequence(std::uint32_t slot, float dt);
     // Renders the current loop up to local time; false when a callback killed the sequence.
     bool RenderSequence(std::uint32_t slot, double local);
     void RewindSequence(SequenceData& s);
-    void CompleteTween(std::uint32_t slot);
     void CompleteSequence(std::uint32_t slot);
-    void KillTween(std::uint32_t slot);
     void KillSequence(std::uint32_t slot);
-    void ReleaseDead();
-    bool Nest(SequenceData& s, std::uint32_t sequenceSlot, TweenHandle tween, double at);
-    void ApplyFrom(TweenData& t);
-    double Span(const TweenData& t) const;
-    void OnNodeDestroying(Node& node);
-    void CountLink(std::uint64_t link, int change);
 
     Scene& _scene;
     FrameLoop& _loop;
@@ -397,33 +304,5 @@ TweenHandle Tweens::AlphaTo(Get&& getter, Set&& setter, float alpha, float durat
     _tweens[handle._slot].axes = 0b1000;
     return handle;
 }
-
-// --- shorthands on a node (through its scene's Tweens) ---
-
-Tweens& TweensOf(const Node& node);
-TweenHandle MoveLocal(Node& node, const glm::vec3& to, float duration);
-TweenHandle MoveLocalX(Node& node, float to, float duration);
-TweenHandle MoveLocalY(Node& node, float to, float duration);
-TweenHandle MoveLocalZ(Node& node, float to, float duration);
-TweenHandle Move(Node& node, const glm::vec3& worldTo, float duration);
-// Shortest way to the rotation.
-TweenHandle RotateLocal(Node& node, const glm::quat& to, float duration);
-TweenHandle RotateLocalEuler(Node& node, const glm::vec3& degrees, float duration);
-TweenHandle Rotate(Node& node, const glm::quat& worldTo, float duration);
-// Adds the Euler angles about the node's own axes, past 360 degrees if asked.
-TweenHandle TurnLocal(Node& node, const glm::vec3& degrees, float duration);
-TweenHandle ScaleLocal(Node& node, const glm::vec3& to, float duration);
-TweenHandle ScaleLocal(Node& node, float uniform, float duration);
-TweenHandle ScaleLocalX(Node& node, float to, float duration);
-TweenHandle ScaleLocalY(Node& node, float to, float duration);
-TweenHandle ScaleLocalZ(Node& node, float to, float duration);
-TweenHandle BlendableMoveLocalBy(Node& node, const glm::vec3& by, float duration);
-TweenHandle BlendableMoveBy(Node& node, const glm::vec3& worldBy, float duration);
-TweenHandle BlendableScaleBy(Node& node, const glm::vec3& by, float duration);
-TweenHandle BlendableTurnLocalBy(Node& node, const glm::vec3& degrees, float duration);
-// A sequence whose target and link are the node.
-TweenSequence NewSequence(Node& node);
-int KillTweensOf(const Node& node, bool complete = false);
-bool IsTweening(const Node& node);
 
 }  // namespace tuko::engine
