@@ -214,7 +214,7 @@ TUKO_SANDBOX(physics, "props drop onto hexagons, with sound")
             tile.Add<MeshRenderer>(tileMesh, tileMaterial);
             tile.Add<HexPrismCollider>(1.0f, 0.5f).SetCenter({0.0f, 0.25f, 0.0f});
             TapHop& hop = tile.Add<TapHop>();
-            tile.Add<PointerListener>().Click.SubscribeUnscoped([&hop](const PointerData&) { hop.Hop(); });
+            ctx.Keep(tile.Add<PointerListener>().Click.Subscribe([&hop](const PointerData&) { hop.Hop(); }));
         }
     }
 

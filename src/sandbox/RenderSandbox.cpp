@@ -70,11 +70,11 @@ TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turn
     auto& links = text.Add<PointerListener>();
     IPlatform* platform = &ctx.platform;
     Label* labelPtr = &label;
-    links.Click.SubscribeUnscoped([platform, labelPtr](const PointerData& data) {
+    ctx.Keep(links.Click.Subscribe([platform, labelPtr](const PointerData& data) {
         if (auto link = labelPtr->LinkAtScreenPoint(data.position)) {
             platform->OpenUrl(*link);
         }
-    });
+    }));
 
     Node& bar = Panel(scene, canvasNode, "SunSlider", {0.5f, 0.0f}, {0.5f, 0.0f}, {420.0f, 36.0f}, {0.0f, 90.0f});
     Rounded(bar, {1.0f, 1.0f, 1.0f, 0.55f}, 18.0f);
@@ -96,18 +96,18 @@ TUKO_SANDBOX(render, "lit, shadowed island with rich text and a slider that turn
 
     Node* sun = world.sun;
     Label* captionPtr = &captionLabel;
-    slider.ValueChanged.SubscribeUnscoped([sun, captionPtr](float value) {
+    ctx.Keep(slider.ValueChanged.Subscribe([sun, captionPtr](float value) {
         const float yaw = (value - 0.5f) * 180.0f;
         sun->SetLocalEulerAngles({52.0f, -35.0f + yaw, 0.0f});
         char text[64];
         std::snprintf(text, sizeof(text), "Sun <b>%+.0f°</b>", static_cast<double>(yaw));
         captionPtr->SetText(text);
-    });
+    }));
 
     RenderSettings* settings = &scene.Service<RenderSettings>();
-    ctx.platform.KeyDown.SubscribeUnscoped([settings](Key key) {
+    ctx.Keep(ctx.platform.KeyDown.Subscribe([settings](Key key) {
         if (key == Key::Space) {
             settings->blur.SetActive(!settings->blur.isActive);
         }
-    });
+    }));
 }

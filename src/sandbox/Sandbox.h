@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/Subscription.h"
 
 namespace tuko::engine {
 class FrameLoop;
@@ -16,6 +19,10 @@ struct SandboxContext {
     engine::Scene& scene;
     engine::FrameLoop& loop;
     engine::IPlatform& platform;
+    // The sandbox's handlers, kept for as long as it runs.
+    std::vector<engine::Subscription> subscriptions;
+
+    void Keep(engine::Subscription subscription) { subscriptions.push_back(std::move(subscription)); }
 };
 
 using SandboxBuilder = void (*)(SandboxContext&);

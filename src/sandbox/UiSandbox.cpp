@@ -167,7 +167,7 @@ SpatialTransitionable& MakePanel(Scene& scene, Node& parent, Assets& assets, glm
     return panel;
 }
 
-void BuildPicker(Scene& scene, Node& parent, const std::vector<std::string>& entries, engine::Label* caption)
+engine::Subscription BuildPicker(Scene& scene, Node& parent, const std::vector<std::string>& entries, engine::Label* caption)
 {
     Node& view = Rect(scene, parent, "Picker", {0.5f, 0.5f}, {540, 70}, {0, -120});
     Rounded(view, {1, 1, 1, 0.18f}, 20.0f);
@@ -201,7 +201,7 @@ void BuildPicker(Scene& scene, Node& parent, const std::vector<std::string>& ent
     auto& picker = view.Add<UIScrollRectPicker>();
     picker.entryWidth = 110.0f;
     picker.SetPositionToIndex(2);
-    picker.IndexPicked.SubscribeUnscoped([caption, entries](int index) {
+    return picker.IndexPicked.Subscribe([caption, entries](int index) {
         caption->SetText("Picked <b>" + entries[static_cast<std::size_t>(std::min<int>(index, static_cast<int>(entries.size()) - 1))] + "</b>");
     });
 }
@@ -286,7 +286,7 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     auto& next = MakeButton(scene, titleNode, *assets, "Next screen", {0, 170}, 1);
     auto& popupButton = MakeButton(scene, titleNode, *assets, "Popup", {0, 90}, 2, {0.55f, 0.85f, 0.55f, 1});
     auto& pickedLabel = MakeLabel(scene, titleNode, *assets, "Drag the picker", 22, {0, -60}, {400, 40}, 3);
-    BuildPicker(scene, titleNode, {"Sun", "Sea", "Sand", "Reed", "Rock"}, pickedLabel.Label());
+    ctx.Keep(BuildPicker(scene, titleNode, {"Sun", "Sea", "Sand", "Reed", "Rock"}, pickedLabel.Label()));
     Node& linkNode = Rect(scene, titleNode, "Link", {0.5f, 0.5f}, {460, 80}, {0, -250});
     auto& linkText = Text(linkNode, "", 22);
     linkText.color = {1, 1, 1, 1};
@@ -303,8 +303,8 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
                      + language.GetText(LanguageTextId::PrivacyPolicy) + "</link></color></u>");
     };
     title.onBack = [&manager] { manager.Show(UIScreenId::Quit); };
-    next.Pressed.SubscribeUnscoped([&manager] { manager.Transition(UIScreenId::Title, UIScreenId::Settings); });
-    popupButton.Pressed.SubscribeUnscoped([&manager] { manager.Show(UIScreenId::Pause); });
+    ctx.Keep(next.Pressed.Subscribe([&manager] { manager.Transition(UIScreenId::Title, UIScreenId::Settings); }));
+    ctx.Keep(popupButton.Pressed.Subscribe([&manager] { manager.Show(UIScreenId::Pause); }));
 
     // --- the second screen: a toggle and a sinking list ---
     SandboxScreen& second = MakeScreen(scene, root, UIScreenId::Settings, false, 0);
@@ -328,15 +328,15 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
         t.showOrder = t.hideOrder = 2;
         t.transitionables = {&grow, &label};
         engine::Image* face_ = &image;
-        t.ValueChanged.SubscribeUnscoped([face_, &caption](bool on) {
+        ctx.Keep(t.ValueChanged.Subscribe([face_, &caption](bool on) {
             face_->color = on ? glm::vec4(0.55f, 0.85f, 0.55f, 1) : glm::vec4(0.6f, 0.6f, 0.65f, 1);
             caption.SetText(on ? "Battery saver: on" : "Battery saver: off");
-        });
+        }));
         return t;
     }();
     auto& back = MakeButton(scene, secondNode, *assets, "Back", {0, -340}, 3);
     second.transitionables = {&secondHeading, &toggle, &panel, &back};
-    back.Pressed.SubscribeUnscoped([&manager] { manager.TryGoBack(); });
+    ctx.Keep(back.Pressed.Subscribe([&manager] { manager.TryGoBack(); }));
 
     // --- a popup over whichever screen is showing ---
     SandboxScreen& popup = MakeScreen(scene, root, UIScreenId::Pause, true, 10);
@@ -346,7 +346,7 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     auto& close = MakeButton(scene, popupPanel.GetNode(), *assets, "Close", {0, -60}, 2);
     popup.transitionables = {&popupPanel, &popupText, &close};
     popup.onBack = [&manager] { manager.Hide(UIScreenId::Pause); };
-    close.Pressed.SubscribeUnscoped([&manager] { manager.Hide(UIScreenId::Pause); });
+    ctx.Keep(close.Pressed.Subscribe([&manager] { manager.Hide(UIScreenId::Pause); }));
 
     // --- the quit popup that back on the title opens ---
     SandboxScreen& quit = MakeScreen(scene, root, UIScreenId::Quit, true, 11);
@@ -361,6 +361,6 @@ TUKO_SANDBOX(ui, "two screens handing over, toggle, picker, sinking list, popup,
     quit.transitionables = {&quitPanel, &quitText, &yes, &no};
     quit.onBack = [&manager] { manager.Hide(UIScreenId::Quit); };
     engine::FrameLoop* loop = &ctx.loop;
-    yes.Pressed.SubscribeUnscoped([loop] { loop->Quit(); });
-    no.Pressed.SubscribeUnscoped([&manager] { manager.Hide(UIScreenId::Quit); });
+    ctx.Keep(yes.Pressed.Subscribe([loop] { loop->Quit(); }));
+    ctx.Keep(no.Pressed.Subscribe([&manager] { manager.Hide(UIScreenId::Quit); }));
 }

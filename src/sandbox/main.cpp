@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         return sandbox::RunRenderBench(*display, loop, scene, start);
     }
 
-    sandbox::SandboxContext context{scene, loop, *display->platform};
+    sandbox::SandboxContext context{scene, loop, *display->platform, {}};
     sandbox::SandboxRegistry::Instance().Find(options.sandbox)->build(context);
 
     int exitCode = 0;

@@ -17,8 +17,7 @@ void UIButton::OnCreate()
         _relay = &GetNode().Add<PointerClickRelay>();
     }
     _click = _relay->Click.Subscribe([this](const engine::PointerData& data) { Click(data); });
-    // Its own event: the handler lives exactly as long as the button.
-    StateChanged.SubscribeUnscoped([this](Transitionable& button, TransitionState state) { OnStateChanged(button, state); });
+    _stateChanged = StateChanged.Subscribe([this](Transitionable& button, TransitionState state) { OnStateChanged(button, state); });
     _initialScale = GetNode().LocalScale();
 }
 

@@ -64,6 +64,7 @@ private:
     engine::TweenHandle _scaleTween;
     PointerClickRelay* _relay = nullptr;
     engine::Subscription _click;
+    engine::Subscription _stateChanged;
 };
 
 }  // namespace tuko

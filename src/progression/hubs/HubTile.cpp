@@ -14,7 +14,7 @@ void HubTile::OnCreate()
     if (!relay) {
         relay = &GetNode().Add<PointerClickRelay>();
     }
-    _clickToken = relay->Click.SubscribeUnscoped([this](const engine::PointerData& data) { OnPointerClick(data); });
+    _click = relay->Click.Subscribe([this](const engine::PointerData& data) { OnPointerClick(data); });
     if (meshCollider) {
         meshCollider->SetEnabled(IsShowingOrShown(State()));
     }
@@ -22,9 +22,7 @@ void HubTile::OnCreate()
 
 void HubTile::OnDestroy()
 {
-    if (auto* relay = GetNode().Get<PointerClickRelay>()) {
-        relay->Click.Unsubscribe(_clickToken);
-    }
+    _click.Reset();
     SpatialTransitionable::OnDestroy();
 }
 

@@ -45,7 +45,7 @@ protected:
 
 private:
     TileState _tileState = TileState::Locked;
-    engine::Event<const engine::PointerData&>::Token _clickToken = 0;
+    engine::Subscription _click;
 };
 
 }  // namespace tuko

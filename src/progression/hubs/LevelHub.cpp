@@ -168,20 +168,17 @@ void LevelHub::ColourPath(HubTilePath& path)
 
 void LevelHub::Listen(HubTile& tile)
 {
-    for (const auto& [listened, token] : _tileTokens) {
+    for (const auto& [listened, subscription] : _tileSelected) {
         if (listened == &tile) {
             return;
         }
     }
-    _tileTokens.emplace_back(&tile, tile.Selected.SubscribeUnscoped([this](HubTile& selected) { OnTileSelected(selected); }));
+    _tileSelected.emplace_back(&tile, tile.Selected.Subscribe([this](HubTile& selected) { OnTileSelected(selected); }));
 }
 
 void LevelHub::StopListening()
 {
-    for (const auto& [tile, token] : _tileTokens) {
-        tile->Selected.Unsubscribe(token);
-    }
-    _tileTokens.clear();
+    _tileSelected.clear();
 }
 
 void LevelHub::OnShowStarted()

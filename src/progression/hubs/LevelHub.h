@@ -112,7 +112,7 @@ private:
 
     std::unordered_map<const HubTile*, std::vector<HubTilePath*>> _pathsByEntry;
     HubHighlights _highlights;
-    std::vector<std::pair<HubTile*, engine::Event<HubTile&>::Token>> _tileTokens;
+    std::vector<std::pair<HubTile*, engine::Subscription>> _tileSelected;
     // The tile each character waits on to finish showing, with the subscription.
     HubTile* _tukoTile = nullptr;
     StateChangedEvent::Token _tukoToken = 0;

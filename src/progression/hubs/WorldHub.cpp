@@ -69,20 +69,17 @@ void WorldHub::PrepareTile(WorldTile& tile, bool forceUnlock)
         tile.SetMaterial(settings ? settings->tileCompletedMaterial : nullptr);
         break;
     }
-    for (const auto& [listened, token] : _tileTokens) {
+    for (const auto& [listened, subscription] : _tileSelected) {
         if (listened == &tile) {
             return;
         }
     }
-    _tileTokens.emplace_back(&tile, tile.Selected.SubscribeUnscoped([this](HubTile& selected) { OnTileSelected(selected); }));
+    _tileSelected.emplace_back(&tile, tile.Selected.Subscribe([this](HubTile& selected) { OnTileSelected(selected); }));
 }
 
 void WorldHub::StopListening()
 {
-    for (const auto& [tile, token] : _tileTokens) {
-        tile->Selected.Unsubscribe(token);
-    }
-    _tileTokens.clear();
+    _tileSelected.clear();
 }
 
 void WorldHub::OnTileSelected(HubTile& tile)

@@ -54,7 +54,7 @@ private:
 
     std::unordered_map<const HubTile*, std::vector<HubTilePath*>> _pathsByEntry;
     HubHighlights _highlights;
-    std::vector<std::pair<WorldTile*, engine::Event<HubTile&>::Token>> _tileTokens;
+    std::vector<std::pair<WorldTile*, engine::Subscription>> _tileSelected;
     std::vector<engine::ClipPlayer*> _animations;
 };
 

@@ -17,6 +17,7 @@
 #include "progression/themes/ThemeManager.h"
 #include "puzzle/GameController.h"
 #include "ui/FadeGroupTransitionable.h"
+#include "ui/PointerClickRelay.h"
 #include "ui/SpatialTransitionable.h"
 #include "ui/UIScreenManager.h"
 
@@ -81,8 +82,8 @@ void LevelSelectScreen::OnShowStarted()
     SetBlockTransitionFinish(true);
     LevelHub* world = CurrentWorld();
     if (world) {
-        _levelToken = world->LevelSelected.SubscribeUnscoped([this](const LevelData& level) { OnLevelSelected(level); });
-        _itemToken = world->ItemCollected.SubscribeUnscoped([this] { OnItemCollected(); });
+        _levelSelected = world->LevelSelected.Subscribe([this](const LevelData& level) { OnLevelSelected(level); });
+        _itemCollected = world->ItemCollected.Subscribe([this] { OnItemCollected(); });
         ListenToHub(*world);
         world->PrepareCharacters();
         if (levelScroller && world->enterTile && world->exitTile) {
@@ -145,9 +146,9 @@ void LevelSelectScreen::OnHideStarted()
     if (progressLabelTransition) {
         progressLabelTransition->Hide(0);
     }
+    _levelSelected.Reset();
+    _itemCollected.Reset();
     if (LevelHub* world = CurrentWorld()) {
-        world->LevelSelected.Unsubscribe(_levelToken);
-        world->ItemCollected.Unsubscribe(_itemToken);
         ListenToHub(*world);
         world->Hide(0);
     } else {
@@ -167,6 +168,14 @@ void LevelSelectScreen::OnHideFinished()
     UIScreen::OnHideFinished();
     if (overlayCanvas) {
         overlayCanvas->SetEnabled(false);
+    }
+}
+
+void LevelSelectScreen::OnCreate()
+{
+    UIScreen::OnCreate();
+    if (auto* relay = tutorialPressListener ? tutorialPressListener->Get<PointerClickRelay>() : nullptr) {
+        _tutorialPressed = relay->Click.Subscribe([this](const engine::PointerData&) { OnGameScreenPressed(); });
     }
 }
 

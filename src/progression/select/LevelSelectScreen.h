@@ -36,7 +36,8 @@ public:
     HubWater* offsetWater = nullptr;  // may be empty
     FadeGroupTransitionable* labelFade = nullptr;
     engine::Canvas* overlayCanvas = nullptr;
-    engine::Node* tutorialPressListener = nullptr;  // its presses call OnGameScreenPressed
+    // Its PointerClickRelay's presses call OnGameScreenPressed.
+    engine::Node* tutorialPressListener = nullptr;
     HubCharacter* tuko = nullptr;                   // the guide; else the hub's own Tuko guides
     std::string text1 = "Welcome to my island! Every tile here is a puzzle Ruvo scrambled.";
     std::string text2 = "That's Ruvo, over by the island's treasure. Fix the puzzles to reach him!";
@@ -65,6 +66,7 @@ public:
     void OnWorldStateChanged(Transitionable& hub, TransitionState state);
 
 protected:
+    void OnCreate() override;
     void OnShowStarted() override;
     void OnShowFinished() override;
     void OnHideStarted() override;
@@ -83,8 +85,9 @@ private:
     bool _isStartingLevel = false;
     int _tutorialStep = 0;
     LevelHub* _hub = nullptr;  // the hub listened to
-    engine::Event<const LevelData&>::Token _levelToken = 0;
-    engine::Event<>::Token _itemToken = 0;
+    // The shown hub's picks, while the screen is up.
+    engine::Subscription _levelSelected, _itemCollected;
+    engine::Subscription _tutorialPressed;
     StateChangedEvent::Token _hubStateToken = 0;
     bool _listeningToHubState = false;
     StateChangedEvent::Token _labelToken = 0;

@@ -118,7 +118,7 @@ SelectScreens BuildSelectScreens(Node& screensRoot, Node& viewParent, engine::Ca
     Node& catcher = scene.CreateNode("Press Catcher", &overlay);
     catcher.Add<engine::RectTransform>().Stretch();
     catcher.Add<engine::Image>().color = glm::vec4(0.0f);
-    auto& relay = catcher.Add<PointerClickRelay>();
+    catcher.Add<PointerClickRelay>();  // the screen listens to it
     catcher.SetActive(false);
     Panel sentence = MakePanel(overlay, "Sentence", false, {500.0f, 150.0f}, 28.0f);
     auto& level = levelNode.AddWith<LevelSelectScreen>([&](LevelSelectScreen& s) {
@@ -131,8 +131,6 @@ SelectScreens BuildSelectScreens(Node& screensRoot, Node& viewParent, engine::Ca
         s.overlayCanvas = &overlayCanvas;
         s.tutorialPressListener = &catcher;
     });
-    // The relay lives on the screen the builder made: the handler goes with it.
-    relay.Click.SubscribeUnscoped([&level](const engine::PointerData&) { level.OnGameScreenPressed(); });
     out.levelSelect = &level;
     return out;
 }

@@ -41,7 +41,7 @@ void WorldSelectScreen::OnShowStarted()
         levelScroller->SetHorizontalNormalizedPosition(0.0f);
     }
     if (worldHub) {
-        _selectedToken = worldHub->WorldSelected.SubscribeUnscoped([this](const WorldRecord& world) { OnWorldSelected(world); });
+        _worldSelected = worldHub->WorldSelected.Subscribe([this](const WorldRecord& world) { OnWorldSelected(world); });
         ListenToHub();
         const LevelManager* progress = LevelManager::Instance();
         const std::int32_t lastWorld = progress ? progress->LastPlayedWorldId() : 0;
@@ -88,8 +88,8 @@ void WorldSelectScreen::OnHideStarted()
         physicsRaycaster->SetEnabled(false);
     }
     SetBlockTransitionFinish(true);
+    _worldSelected.Reset();
     if (worldHub) {
-        worldHub->WorldSelected.Unsubscribe(_selectedToken);
         ListenToHub();
         worldHub->Hide(0);
     }

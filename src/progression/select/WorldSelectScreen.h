@@ -40,7 +40,7 @@ private:
     void ListenToHub();
     void FollowWithWater(bool follow);
 
-    engine::Event<const WorldRecord&>::Token _selectedToken = 0;
+    engine::Subscription _worldSelected;  // while shown
     StateChangedEvent::Token _hubToken = 0;
     bool _listeningToHub = false;
     engine::SequenceHandle _showSequence;

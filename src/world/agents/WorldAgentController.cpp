@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -28,9 +29,6 @@ void WorldAgentController::OnCreate()
 void WorldAgentController::OnDestroy()
 {
     DisableAgents();
-    for (const Listening& l : _listening) {
-        l.agent->PathComplete.Unsubscribe(l.token);
-    }
     _listening.clear();
     SceneSingleton::OnDestroy();
 }
@@ -58,7 +56,7 @@ void WorldAgentController::RegisterAgent(WorldAgent& agent)
     list.push_back(&agent);
     // Subscribed for as long as it is registered and heeded only while it travels, so trips
     // starting and ending add and drop no handlers.
-    const auto token = agent.PathComplete.SubscribeUnscoped([this](WorldAgent& a) {
+    engine::Subscription pathComplete = agent.PathComplete.Subscribe([this](WorldAgent& a) {
         for (const Listening& l : _listening) {
             if (l.agent == &a && l.active) {
                 OnAgentPathComplete(a);
@@ -66,14 +64,13 @@ void WorldAgentController::RegisterAgent(WorldAgent& agent)
             }
         }
     });
-    _listening.push_back({&agent, token, false});
+    _listening.push_back({&agent, std::move(pathComplete), false});
 }
 
 void WorldAgentController::DeregisterAgent(WorldAgent& agent)
 {
     for (auto it = _listening.begin(); it != _listening.end(); ++it) {
         if (it->agent == &agent) {
-            agent.PathComplete.Unsubscribe(it->token);
             _listening.erase(it);
             break;
         }

@@ -63,7 +63,7 @@ private:
     };
     struct Listening {
         WorldAgent* agent;
-        engine::Event<WorldAgent&>::Token token;
+        engine::Subscription pathComplete;
         bool active;  // travelling: its arrival counts
     };
 

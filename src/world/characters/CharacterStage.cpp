@@ -181,13 +181,13 @@ Character& CharacterStage::MakeWindowCharacter(CharacterId id, engine::RectTrans
     auto& fade = panelNode->Add<FadeGroupTransitionable>(&WindowFade(), true);
     character.transitionables = {&pop, &fade};
     panelNode->SetActive(false);
-    character.StateChanged.SubscribeUnscoped([panelNode](Transitionable&, TransitionState state) {
+    _panelsFollow.push_back(character.StateChanged.Subscribe([panelNode](Transitionable&, TransitionState state) {
         if (state == TransitionState::ShowStart || state == TransitionState::ShowFinish) {
             panelNode->SetActive(true);
         } else if (state == TransitionState::HideFinish) {
             panelNode->SetActive(false);
         }
-    });
+    }));
     return character;
 }
 

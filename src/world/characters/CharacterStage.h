@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Subscription.h"
 #include "world/characters/CharacterCast.h"
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterManagerSettings.h"
@@ -70,6 +72,8 @@ private:
     Character* _ruvo = nullptr;
     Character* _ruvoOnBoard = nullptr;
     CharacterManager* _manager = nullptr;
+    // Each window panel opens and closes with its character.
+    std::vector<engine::Subscription> _panelsFollow;
 };
 
 }  // namespace tuko
