@@ -22,6 +22,7 @@
 #include "world/characters/Character.h"
 #include "world/characters/CharacterManagerSettings.h"
 #include "world/characters/EvilProp.h"
+#include "world/characters/MischiefSchedule.h"
 
 namespace tuko {
 
@@ -49,9 +50,14 @@ struct EvilPropEntry {
 //
 // The mischief timer only runs while Ruvo idles in his window: his window's animator switches
 // it on in its "Idle" state, and every sequence and a tap on Ruvo switch it off.
+//
+// The work is filed by job: CharacterManager.cpp wires the characters and routes their
+// animation events, CharacterManagerMischief.cpp starts Ruvo's mischief on its schedule,
+// CharacterManagerSequences.cpp plays the intro, continue and outro, CharacterManagerBoard.cpp
+// has Tuko react to the player, and CharacterManagerProps.cpp throws and gathers the props.
 class CharacterManager : public SceneSingleton<CharacterManager> {
 public:
-    enum class MischiefKind : std::uint8_t { Mock = 0, TossProp = 1, ToggleClutter = 3, PropRain = 4 };
+    using MischiefKind = tuko::MischiefKind;
 
     // --- scene references, set before creation ---
     std::vector<Character*> characters;
@@ -95,8 +101,8 @@ public:
     Character* EvilGame() const { return _evilGame; }
 
     // --- state, for the screens and tests ---
-    float MischiefTimer() const { return _mischiefTimer; }
-    bool MischiefTimerEnabled() const { return _enableMischiefTimer; }
+    float MischiefTimer() const { return _mischief.Remaining(); }
+    bool MischiefTimerEnabled() const { return _mischief.Running(); }
     bool Smashed() const { return _smashed; }
     bool IsRushingSequence() const { return _isRushingSequence; }
     GameTile* EvilTile() const { return _evilTile; }
@@ -118,37 +124,49 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Wiring and lookups (CharacterManager.cpp).
     void OnCharacterAnimationEvent(Character& character, std::string_view name);
     void OnCharacterAnimatorStateChanged(Character& character, std::int32_t last, std::int32_t current);
+    static bool ShowingOrShown(const Transitionable* transitionable);
+    std::string_view ActiveThemeId() const;
+    float Uniform(float low, float high);
+    double Now() const;
+    const CharacterManagerSettings& Settings() const;
+
+    // Ruvo's mischief (CharacterManagerMischief.cpp).
+    void KillWiggle();
+
+    // The sequences (CharacterManagerSequences.cpp).
     void OnEvilTileStateChanged(TransitionState state);
     void Smash();
+    void ScaleGoodWindowBack();
+
+    // Reactions to the player (CharacterManagerBoard.cpp).
+    void SubscribeBoard();
+    void NudgeIdlePlayer();
+
+    // Props and the island's shake (CharacterManagerProps.cpp).
     void GrabProp();
     void ReleaseProp();
     void ReturnHeldProp();
     void ReturnProp(EvilProp& prop);
     EvilProp* TakeProp(const std::string& key);
     void LaunchPropsFromTile(GameTile* tile);
+    // The weighted pool of the active theme's props, refilled when the theme has changed.
+    WeightedPool<std::string>& PropDraw();
     void StartWorldShake();
     void StopWorldShake();
     engine::Sequence WorldShake();
-    void ScaleGoodWindowBack();
-    void KillWiggle();
-    void SubscribeBoard();
-    void UnsubscribeBoard();
-    std::string_view ActiveThemeId() const;
-    // The weighted pool of the active theme's props, refilled when the theme has changed.
-    WeightedPool<std::string>& PropDraw();
-    float Uniform(float low, float high);
-    double Now() const;
-    const CharacterManagerSettings& Settings() const;
 
     Character* _evilGame = nullptr;
     Character* _evilWindow = nullptr;
     Character* _goodWindow = nullptr;
     Character* _tutorialGoodWindow = nullptr;
+    std::vector<engine::Subscription> _characterEvents;
 
     RandomSource _random{0};
-    WeightedPool<MischiefKind> _weightedMischiefPool;
+    MischiefSchedule _mischief;
+
     WeightedPool<std::string> _weightedPropPool;
     std::string _propDrawTheme;
     bool _propDrawFilled = false;
@@ -156,10 +174,10 @@ private:
     std::vector<EvilProp*> _activeProps;
     EvilProp* _evilHeldProp = nullptr;
 
-    float _mischiefTimer = 0.0f;
-    bool _enableMischiefTimer = false;
+    std::vector<engine::Subscription> _boardEvents;
     double _lastInputTime = 0.0;
     int _tapCount = 0;
+
     bool _smashed = false;
     bool _isRushingSequence = false;
     GameTile* _evilTile = nullptr;
@@ -177,13 +195,6 @@ private:
     engine::TweenSequence _goodWindowMove, _evilWindowMove;
     engine::TweenHandle _launch;
     engine::SequenceHandle _shake;
-
-    struct BoardSubscription {
-        std::uint32_t pressed = 0, selected = 0, deselected = 0, swapping = 0;
-    };
-    BoardSubscription _board;
-    bool _boardSubscribed = false;
-    std::vector<std::pair<Character*, std::pair<std::uint32_t, std::uint32_t>>> _characterTokens;
 
     // The state hashes of Ruvo's window the manager watches.
     static constexpr std::int32_t IdleState = engine::AnimatorHash("Idle");
