@@ -4,6 +4,7 @@
 #include "board/GameTilePath.h"
 #include "board/GameTilePathVariant.h"
 #include "board/GameTileVariant.h"
+#include "content/models/TileAgentMeshes.h"
 #include "content/themes/ThemeLook.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -51,6 +52,27 @@ void AddSpringSparkles(engine::Scene& scene, engine::Node& parent, int waterway,
     ps.blend = engine::BlendMode::Additive;
     variant.ps = &ps;
     variant.effectType = GameTileVariant::EffectType::Particles;
+}
+
+// A short wake of foam behind a waterway creature. It is left in the world as the creature
+// moves on, so it draws the way it came, and fades within about half a tile.
+void ConfigureWake(engine::ParticleSystem& ps, int waterway)
+{
+    ps.playOnAwake = false;
+    ps.looping = true;
+    ps.simulationSpace = engine::SimulationSpace::World;
+    ps.shape = engine::ParticleShape::Circle;
+    ps.radius = 0.02f;
+    ps.maxParticles = 32;
+    ps.rateOverTime = 30.0f;
+    ps.startLifetime = {0.35f, 0.55f};
+    ps.startSpeed = {0.03f, 0.08f};
+    ps.startSize = {0.045f, 0.06f};
+    ps.endSize = 2.2f;
+    ps.drag = 1.5f;
+    ps.fadeOut = 0.7f;
+    ps.startColorA = glm::vec4(1.0f, 1.0f, 1.0f, 0.8f);
+    ps.startColorB = glm::vec4(glm::vec3(WaterwayGlowColor(waterway)), 0.7f);
 }
 
 // The scene-wide effect of a ParticleSystem reward, spread over the island.
@@ -205,7 +227,7 @@ void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& ent
     }
     // The creatures that swim the waterways.
     for (std::size_t i = 0; i < data._agentTemplates.size(); ++i) {
-        data._agentTemplates[i] = CreatureTemplate(entry, definition.id == "E" ? "seal" : "duck");
+        data._agentTemplates[i] = WaterwayCreatureTemplate(entry, static_cast<int>(i) + 1);
     }
 
     for (const RewardDefinition& definitionReward : definition.rewards) {
@@ -284,6 +306,16 @@ engine::Node* ThemeLibrary::CreatureTemplate(ThemeEntry& entry, const std::strin
     }
     engine::Node& node = _scene.CreateNode(name, entry.root);
     AddRenderer(node, entry.models->Creature(model), entry.models->Materials().lit);
+    return &node;
+}
+
+engine::Node* ThemeLibrary::WaterwayCreatureTemplate(ThemeEntry& entry, int waterway)
+{
+    engine::Node& node = _scene.CreateNode("WaterwayCreature_" + std::to_string(waterway), entry.root);
+    AddRenderer(node, entry.models->WaterwayCreature(waterway), entry.models->Materials().lit);
+    engine::Node& wake = _scene.CreateNode("Wake", &node);
+    wake.SetLocalPosition({0.0f, 0.01f, -models::WaterwayCreatureStern});
+    ConfigureWake(wake.Add<engine::ParticleSystem>(), waterway);
     return &node;
 }
 

@@ -55,6 +55,7 @@ private:
     const WorldStaticObject* WorldObjectTemplate(ThemeEntry& entry, const std::string& model);
     engine::Node* ParticleTemplate(ThemeEntry& entry, const std::string& effect);
     engine::Node* CreatureTemplate(ThemeEntry& entry, const std::string& model);
+    engine::Node* WaterwayCreatureTemplate(ThemeEntry& entry, int waterway);
 
     engine::Scene& _scene;
     engine::Node* _holder = nullptr;

@@ -1,9 +1,11 @@
 #include "content/models/ThemeModels.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content/models/DecorationMeshes.h"
 #include "content/models/MeshParts.h"
+#include "content/models/TileAgentMeshes.h"
 #include "content/models/TileMeshes.h"
 #include "content/models/WaterPieceCurve.h"
 #include "engine/render/MeshBuilder.h"
@@ -246,6 +248,16 @@ std::shared_ptr<engine::Mesh> ThemeModelSet::Creature(const std::string& model) 
     auto& slot = _creatures[model];
     if (!slot) {
         slot = Share(CreatureMesh(model, _look.palette));
+    }
+    return slot;
+}
+
+std::shared_ptr<engine::Mesh> ThemeModelSet::WaterwayCreature(int waterway) const
+{
+    std::lock_guard lock(_cacheLock);
+    auto& slot = _waterwayCreatures[static_cast<std::size_t>(std::clamp(waterway, 1, 3) - 1)];
+    if (!slot) {
+        slot = Share(WaterwayCreatureMesh(waterway, _look.palette));
     }
     return slot;
 }

@@ -61,6 +61,8 @@ public:
     std::shared_ptr<engine::Mesh> Decoration(const std::string& model, int size) const;
     std::shared_ptr<engine::Mesh> WorldObject(const std::string& model) const;
     std::shared_ptr<engine::Mesh> Creature(const std::string& model) const;
+    // The creature that swims waterway 1..3.
+    std::shared_ptr<engine::Mesh> WaterwayCreature(int waterway) const;
 
 private:
     ThemeLook _look;
@@ -71,6 +73,7 @@ private:
     mutable std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> _decorations;
     mutable std::map<std::string, std::shared_ptr<engine::Mesh>> _objects;
     mutable std::map<std::string, std::shared_ptr<engine::Mesh>> _creatures;
+    mutable std::array<std::shared_ptr<engine::Mesh>, 3> _waterwayCreatures;
 };
 
 }  // namespace tuko::models
