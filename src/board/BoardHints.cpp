@@ -4,6 +4,7 @@
 #include "board/GameTile.h"
 #include "board/GameTileVariant.h"
 #include "board/StandingBoard.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameController.h"
@@ -21,6 +22,9 @@ void BoardHints::Show(GameController& controller)
     _first = _standing.tiles.GetOr(first->Coordinates, nullptr);
     _second = _standing.tiles.GetOr(second->Coordinates, nullptr);
     KillLoops();
+    HideOutlines();
+    ShowOutline(0, _first);
+    ShowOutline(1, _second);
     engine::Tweens& tweens = _board.GetScene().Service<engine::Tweens>();
     const float interval = _board.Settings().HintBumpInterval;
     GameTile* one = _first;
@@ -45,11 +49,53 @@ void BoardHints::Punch(GameTile* tile, float delay)
         .SetEase(s.TileMoveEaseCurve)
         .SetDelay(delay);
     tile->PunchTileContent(delay);
+    // The outline swells with each bump and settles back with it.
+    for (engine::MeshRenderer* outline : _board.hintMarkers) {
+        if (outline && outline->GetNode().Parent() == &tile->GetNode()) {
+            engine::Node& node = outline->GetNode();
+            engine::KillTweensOf(node);
+            node.SetLocalScale(glm::vec3(1.0f));
+            engine::BlendableScaleBy(node, glm::vec3(s.HintOutlineSwell, 0.0f, s.HintOutlineSwell), s.TileMoveDuration)
+                .SetEase(s.TileMoveEaseCurve)
+                .SetDelay(delay);
+        }
+    }
+}
+
+void BoardHints::ShowOutline(std::size_t index, GameTile* tile)
+{
+    engine::MeshRenderer* outline = _board.hintMarkers[index];
+    if (!outline || !tile) {
+        return;
+    }
+    engine::Node& node = outline->GetNode();
+    node.SetParent(&tile->GetNode(), false);
+    node.SetLocalPosition(glm::vec3(0.0f, _board.Settings().HintOutlineLift, 0.0f));
+    node.SetLocalScale(glm::vec3(1.0f));
+    node.SetActive(true);
+}
+
+// Back under the tile holder, off, before their tiles can go back to the pools.
+void BoardHints::HideOutlines()
+{
+    for (engine::MeshRenderer* outline : _board.hintMarkers) {
+        if (!outline) {
+            continue;
+        }
+        engine::Node& node = outline->GetNode();
+        engine::KillTweensOf(node);
+        node.SetLocalScale(glm::vec3(1.0f));
+        node.SetActive(false);
+        if (_board.tileHolder) {
+            node.SetParent(_board.tileHolder, false);
+        }
+    }
 }
 
 void BoardHints::Clear()
 {
     KillLoops();
+    HideOutlines();
     _first = nullptr;
     _second = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/tween/Tweens.h"
 
 namespace tuko {
@@ -9,8 +11,9 @@ class GameInterface;
 class GameTile;
 struct StandingBoard;
 
-// The hint: the two tiles that should trade places bump, each in its own endless loop, until
-// the next swap or the teardown. Swapping exactly that pair locks the first one.
+// The hint: the two tiles that should trade places wear a warm outline and bump, each in its
+// own endless loop, until the next swap or the teardown. Swapping exactly that pair locks the
+// first one.
 class BoardHints {
 public:
     BoardHints(GameInterface& board, StandingBoard& standing) : _board(board), _standing(standing) {}
@@ -23,7 +26,7 @@ public:
     void Punch(GameTile* tile, float delay);
     // Whether a and b are the first and second hinted tile: that swap puts a where it belongs.
     bool IsHintedSwap(const GameTile* a, const GameTile* b) const { return a == _first && b == _second; }
-    // Kills both loops and forgets the pair.
+    // Kills both loops, takes the outlines off and forgets the pair.
     void Clear();
     void KillLoops();
 
@@ -31,6 +34,9 @@ public:
     GameTile* Second() const { return _second; }
 
 private:
+    void ShowOutline(std::size_t index, GameTile* tile);
+    void HideOutlines();
+
     GameInterface& _board;
     StandingBoard& _standing;
     GameTile* _first = nullptr;

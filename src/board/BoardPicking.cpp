@@ -1,6 +1,7 @@
 #include "board/BoardPicking.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/BoardHints.h"
 #include "board/BoardPools.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "foundation/EventScheduler.h"
+#include "foundation/HexLayout.h"
 #include "puzzle/GameController.h"
 #include "puzzle/Tile.h"
 #include "services/AudioEventIds.h"
@@ -44,6 +46,9 @@ GameTile* BoardPicking::Press(glm::vec2 screenPoint, std::optional<std::span<con
     engine::RaycastHit hit;
     auto& physics = _board.GetScene().Service<engine::PhysicsWorld>();
     if (!physics.Raycast(ray.origin, ray.direction, hit, engine::PhysicsWorld::Unlimited, _board.Settings().TileLayer) || !hit.node) {
+        if (GameTile* ring = RingTileUnder(ray)) {
+            ring->Nudge();
+        }
         return nullptr;
     }
     GameTile* tile = hit.node->Get<GameTile>();
@@ -235,6 +240,32 @@ void BoardPicking::ClearSelection()
 {
     _standing.selected = nullptr;
     SetMarker(_board.tileSelector, false);
+}
+
+GameTile* BoardPicking::RingTileUnder(const engine::Ray& ray) const
+{
+    // Ring tiles have no hit shape: rays meet each one's top plane instead, nearest first. A
+    // circle a little inside the corners stands in for the hexagon, so a press on a seam
+    // between two tiles moves neither.
+    GameTile* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const auto& [cell, tile] : _board.DecoTileMap()) {
+        const engine::Node& node = tile->GetNode();
+        const glm::vec3 top = node.Position();
+        if (std::abs(ray.direction.y) < 1e-6f) {
+            continue;
+        }
+        const float distance = (top.y - ray.origin.y) / ray.direction.y;
+        const float radius = HexLayout::Apothem * 1.05f * node.LossyScale().x;
+        if (distance <= 0.0f || glm::distance(BoardPlane(ray.GetPoint(distance)), BoardPlane(top)) > radius) {
+            continue;
+        }
+        if (!nearest || distance < nearestDistance) {
+            nearest = tile;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 void BoardPicking::ParkSelector()

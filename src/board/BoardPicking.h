@@ -14,6 +14,9 @@ class BoardPools;
 class GameInterface;
 class GameTile;
 class Tile;
+namespace engine {
+struct Ray;
+}
 struct StandingBoard;
 
 // Presses pick a tile, a second press swaps the two and a press on the picked one puts it back;
@@ -37,6 +40,8 @@ public:
     void ParkSelector();
 
 private:
+    // The ring tile a press lands on, if any.
+    GameTile* RingTileUnder(const engine::Ray& ray) const;
     // Routes stop before the picked tile (none: nothing picked).
     void SelectForAgents(GameTile* tile);
     void ClearSelection();

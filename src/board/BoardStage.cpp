@@ -10,6 +10,7 @@
 #include "board/GameTile.h"
 #include "board/GameTileVariant.h"
 #include "progression/themes/ThemeData.h"
+#include "content/models/MarkerMeshes.h"
 #include "content/themes/ThemeLook.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
@@ -92,24 +93,6 @@ private:
     float _gravity;
     float _scale = 1.0f;
 };
-
-// The glowing outline under a picked tile: six thin bars along the hexagon's edges.
-engine::Mesh SelectorMesh()
-{
-    std::vector<engine::Mesh> bars;
-    std::vector<std::pair<const engine::Mesh*, glm::mat4>> parts;
-    bars.reserve(6);
-    const float apothem = 0.86602540f * 1.04f;
-    for (int k = 0; k < 6; ++k) {
-        bars.push_back(engine::MeshBuilder::Box({1.08f, 0.07f, 0.1f}, glm::vec4(1.0f)));
-    }
-    for (int k = 0; k < 6; ++k) {
-        glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(60.0f * static_cast<float>(k)), glm::vec3(0, 1, 0));
-        m = glm::translate(m, glm::vec3(0.0f, 0.0f, apothem));
-        parts.emplace_back(&bars[static_cast<std::size_t>(k)], m);
-    }
-    return engine::MeshBuilder::Merge(parts);
-}
 
 }  // namespace
 
@@ -263,10 +246,21 @@ BoardStage::BoardStage(engine::Scene& scene, const ThemeData& theme, const Allow
     Node& selector = scene.CreateNode("Tile Selector", tileHolder);
     selector.SetLocalPosition({0.0f, s.SelectorLift, 0.0f});
     auto glow = std::make_shared<engine::Material>("Selector", engine::ShaderKind::Unlit, glm::vec4(1.0f));
-    auto& marker = selector.Add<engine::MeshRenderer>(std::make_shared<engine::Mesh>(SelectorMesh()), glow);
+    // The picked tile's glowing outline: six thin bars along the hexagon's edges.
+    auto& marker = selector.Add<engine::MeshRenderer>(std::make_shared<engine::Mesh>(models::TileOutlineMesh(1.04f, 0.1f, 0.07f)), glow);
     marker.castShadows = false;
     selector.SetActive(false);
     _board->tileSelector = &marker;
+    // The hinted pair's: warm, a little wider and just inside the edge, so it still shows
+    // around a hinted tile that is picked.
+    auto hintGlow = std::make_shared<engine::Material>("Hint Outline", engine::ShaderKind::Unlit, s.HintOutlineColor);
+    auto hintMesh = std::make_shared<engine::Mesh>(models::TileOutlineMesh(0.97f, 0.17f, 0.06f));
+    for (engine::MeshRenderer*& hint : _board->hintMarkers) {
+        Node& node = scene.CreateNode("Hint Outline", tileHolder);
+        hint = &node.Add<engine::MeshRenderer>(hintMesh, hintGlow);
+        hint->castShadows = false;
+        node.SetActive(false);
+    }
     SetTheme(theme, allowedRewards);
 }
 

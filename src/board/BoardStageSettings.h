@@ -41,6 +41,9 @@ struct BoardStageSettings {
     float ColliderDrop = -0.25f;
     // The picked tile's outline floats just above the ground.
     float SelectorLift = 0.04f;
+    // The hinted pair's outline: a warm amber that no waterway, theme ground or the white
+    // picked outline shares.
+    glm::vec4 HintOutlineColor{1.0f, 0.66f, 0.1f, 1.0f};
     // The tutorial's pointed-at tiles: the theme's tile look, brightened and warmed.
     glm::vec4 HighlightTint{1.25f, 1.2f, 0.95f, 1.0f};
 

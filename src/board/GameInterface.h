@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -63,6 +64,8 @@ public:
     engine::Node* tileHolder = nullptr;
     engine::Node* boardCenter = nullptr;
     engine::MeshRenderer* tileSelector = nullptr;
+    // Outlines of the hinted pair, off while no hint shows.
+    std::array<engine::MeshRenderer*, 2> hintMarkers{};
     engine::Node* rotateHolder = nullptr;
     engine::Node* cameraHolder = nullptr;
     // The camera holder's rest pose under the rig: local position zero, pitched down this many

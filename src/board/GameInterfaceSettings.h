@@ -50,6 +50,10 @@ struct GameInterfaceSettings {
     float TileMoveAmount = 0.5f;
     float TileMoveDuration = 0.1f;
     engine::AnimationCurve TileMoveEaseCurve;
+    // The hinted pair's outline: how far above the ground it lies (tile units) and how much
+    // wider it grows at the top of each bump.
+    float HintOutlineLift = 0.05f;
+    float HintOutlineSwell = 0.12f;
     float LockDelay = 0.2f;
     float LockDuration = 0.0f;
     engine::AnimationCurve LockEase = engine::AnimationCurve::Linear();

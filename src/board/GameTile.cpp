@@ -274,6 +274,18 @@ void GameTile::Shake()
     engine::BlendableMoveLocalBy(GetNode(), offset, s.ShakeDuration).SetEase(s.ShakeEase).OnComplete(_onTweenComplete);
 }
 
+void GameTile::Nudge()
+{
+    const GameTileSettings& s = TileSettings();
+    if (_isTweening || s.NudgeDuration <= 0.0f) {
+        return;
+    }
+    _isTweening = true;
+    engine::BlendableMoveLocalBy(GetNode(), glm::vec3(0.0f, -s.NudgeDepth, 0.0f), s.NudgeDuration)
+        .SetEase(s.NudgeEase)
+        .OnComplete(_onTweenComplete);
+}
+
 void GameTile::SwapTowards(glm::vec2 position, SwapCallback onSwapComplete)
 {
     const GameTileSettings& s = TileSettings();

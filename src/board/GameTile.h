@@ -56,6 +56,8 @@ public:
     void Select();
     void Deselect();
     void Shake();
+    // A ring tile's answer to a press: it dips a little and comes back.
+    void Nudge();
     // position is a point of the board plane (x, z) in the tile holder's space.
     void SwapTowards(glm::vec2 position, SwapCallback onSwapComplete);
     void SinkTowards(glm::vec2 position, SwapCallback onSwapComplete);

@@ -41,6 +41,13 @@ GameTileSettings GameTileSettings::Authored()
                                    {0.58f, 0.45f, 0.0f, 0.0f},
                                    {0.8f, -0.18f, 0.0f, 0.0f},
                                    {1.0f, 0.0f, 0.0f, 0.0f}});
+    s.NudgeDuration = 0.3f;
+    s.NudgeDepth = 0.12f;
+    // Down quickly, back with a small bob: the ground gives a little under the finger.
+    s.NudgeEase = AnimationCurve({{0.0f, 0.0f, 9.0f, 9.0f},
+                                  {0.25f, 1.0f, 0.0f, 0.0f},
+                                  {0.65f, -0.15f, 0.0f, 0.0f},
+                                  {1.0f, 0.0f, 0.0f, 0.0f}});
     s.ContentPunchHeight = 0.2f;
     s.ContentPunchHeightSizeMultiplier = 0.04f;
     s.ContentPunchScale = 1.2f;

@@ -32,6 +32,10 @@ struct GameTileSettings {
     float ShakeDuration = 0.0f;
     glm::vec3 ShakeStrength{0.0f};
     engine::AnimationCurve ShakeEase = engine::AnimationCurve::Linear();
+    // A pressed ring tile's "not here": a little dip and back, smaller than a refusal's shake.
+    float NudgeDuration = 0.0f;
+    float NudgeDepth = 0.0f;
+    engine::AnimationCurve NudgeEase = engine::AnimationCurve::Linear();
     // Must be above zero: the bounce's timing is divided by it.
     float ContentPunchHeight = 0.0f;
     float ContentPunchHeightSizeMultiplier = 0.0f;

@@ -8,6 +8,7 @@
 
 #include "BoardFlow.h"
 #include "board/GameTilePathVariant.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 
@@ -176,6 +177,88 @@ TEST_F(BoardFlow, TheHintedSwapLocksTheFirstHintedTileInEitherOrder)
         EXPECT_NEAR(first->GetNode().LocalPosition().y, restY + Stage().boardSettings.LockedTileOffset, 1e-3f);
         EXPECT_FALSE(second->GetTile()->IsLocked);
     }
+}
+
+// The hinted pair each wear an outline that swells with their bumps; a swap or the teardown
+// takes both off and parks them, so no pooled tile carries one away.
+TEST_F(BoardFlow, TheHintedPairWearsAnOutlineUntilTheNextSwapOrTheTeardown)
+{
+    Prepare(LevelById(103));
+    StartAndShow();
+    auto outlineOn = [this](const GameTile* tile) {
+        return std::any_of(Board().hintMarkers.begin(), Board().hintMarkers.end(), [tile](engine::MeshRenderer* m) {
+            return m && m->GetNode().ActiveInHierarchy() && m->GetNode().Parent() == &tile->GetNode();
+        });
+    };
+    auto parked = [this] {
+        return std::all_of(Board().hintMarkers.begin(), Board().hintMarkers.end(), [this](engine::MeshRenderer* m) {
+            return m && !m->GetNode().ActiveSelf() && m->GetNode().Parent() == Board().tileHolder;
+        });
+    };
+    ASSERT_TRUE(parked()) << "none before a hint";
+
+    Board().ShowHint();
+    GameTile* first = Board().FirstHintedTile();
+    GameTile* second = Board().SecondHintedTile();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(outlineOn(first));
+    EXPECT_TRUE(outlineOn(second));
+    float widest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        widest = std::max(widest, Board().hintMarkers[0]->GetNode().LocalScale().x);
+    }
+    EXPECT_GT(widest, 1.05f) << "swells with the bump";
+
+    PressPair(first, second);
+    EXPECT_TRUE(parked()) << "a swap ends the hint";
+    StepSeconds(1.0f);
+    EXPECT_NEAR(Board().hintMarkers[0]->GetNode().LocalScale().x, 1.0f, 1e-4f) << "no swell left running";
+
+    Board().ShowHint();
+    ASSERT_NE(Board().FirstHintedTile(), nullptr);
+    Board().Stop(nullptr, false);
+    EXPECT_TRUE(parked()) << "the teardown ends the hint";
+}
+
+// Ring tiles cannot be played: a press on one makes it dip and come back, and nothing else
+// happens; a pick stays as it was.
+TEST_F(BoardFlow, APressOnARingTileDipsItAndChangesNothingElse)
+{
+    Prepare(LevelById(103));
+    StartAndShow();
+    Settle();
+    // The first ring's tile nearest the bottom of the screen: nothing stands in front of it.
+    const auto& firstRing = Board().GetEdgeCoordinates(0);
+    GameTile* ring = nullptr;
+    for (const HexCoordinates c : firstRing) {
+        GameTile* tile = Board().DecoTileMap().GetOr(c, nullptr);
+        if (tile && ScreenPoint(*tile).y > 20.0f && (!ring || ScreenPoint(*tile).y < ScreenPoint(*ring).y)) {
+            ring = tile;
+        }
+    }
+    ASSERT_NE(ring, nullptr);
+    GameTile* picked = FindTile(Selectable);
+    ASSERT_EQ(Press(picked), picked);
+    Settle();
+    Recorder recorder;
+    recorder.Attach(Board());
+
+    const float restY = ring->GetNode().LocalPosition().y;
+    EXPECT_EQ(Press(ring), nullptr);
+    EXPECT_TRUE(ring->IsTweening());
+    float lowest = restY;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        lowest = std::min(lowest, ring->GetNode().LocalPosition().y);
+    }
+    const float depth = Stage().tileSettings.NudgeDepth;
+    EXPECT_NEAR(lowest, restY - depth, depth * 0.2f) << "dips by about its depth";
+    EXPECT_FALSE(ring->IsTweening());
+    EXPECT_NEAR(ring->GetNode().LocalPosition().y, restY, 1e-4f) << "and comes back to rest";
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_TRUE(recorder.sounds.empty());
+    EXPECT_EQ(Board().SelectedTile(), picked) << "the pick stands";
 }
 
 TEST_F(BoardFlow, AnyOtherSwapLocksNothing)
