@@ -127,6 +127,7 @@ void GameTile::Initialize(Tile* tile, int variant, std::array<bool, 3>* goalsSet
         engine::Node& model = _tileInstance->GetNode();
         engine::KillTweensOf(model);
         _tileInstance->SetEffectsActive(false);
+        _tileInstance->SetRingDetail(goalsSet == nullptr);
         model.SetParent(&node, false);
         ResetLocalPose(model);
         _tileInstance->SetRotation(choice.tileAngle);

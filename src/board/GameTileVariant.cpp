@@ -66,7 +66,15 @@ void GameTileVariant::OnCloned(const engine::CloneMap& map)
     anim = map.Map(anim);
     ps = map.Map(ps);
     pulseRenderer = map.Map(pulseRenderer);
+    body = map.Map(body);
     _rotateTarget = map.Map(_rotateTarget);
+}
+
+void GameTileVariant::SetRingDetail(bool ring)
+{
+    if (body && ringBody) {
+        body->mesh = ring ? ringBody : boardBody;
+    }
 }
 
 }  // namespace tuko

@@ -10,6 +10,7 @@ namespace tuko {
 
 namespace engine {
 class ClipPlayer;
+class Mesh;
 class MeshRenderer;
 class Material;
 class ParticleSystem;
@@ -28,6 +29,9 @@ public:
     float GetRotation() const { return _rotationAngle; }
     // Marks a whole waterway's start and end pieces.
     void SetEffectsActive(bool value);
+    // Draws the body as a ring tile (coarser) or as a board tile; the same pooled model can
+    // serve either.
+    void SetRingDetail(bool ring);
 
     GameTilePath* path = nullptr;
     engine::ClipPlayer* anim = nullptr;
@@ -35,6 +39,9 @@ public:
     engine::MeshRenderer* pulseRenderer = nullptr;
     std::shared_ptr<engine::Material> pulseMaterial;
     EffectType effectType = EffectType::None;
+    engine::MeshRenderer* body = nullptr;
+    std::shared_ptr<engine::Mesh> boardBody;
+    std::shared_ptr<engine::Mesh> ringBody;
 
 protected:
     void OnCloned(const engine::CloneMap& map) override;

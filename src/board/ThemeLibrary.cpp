@@ -193,7 +193,11 @@ void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& ent
         SetPath(path, recipe.path);
         variant.path = &path;
         engine::Node& body = _scene.CreateNode("Body", &root);
-        AddRenderer(body, recipe.body, materials.lit).shadowMesh = recipe.shadow;
+        engine::MeshRenderer& bodyRenderer = AddRenderer(body, recipe.body, materials.lit);
+        bodyRenderer.shadowMesh = recipe.shadow;
+        variant.body = &bodyRenderer;
+        variant.boardBody = recipe.body;
+        variant.ringBody = recipe.ringBody;
         variant.SetRotateTarget(&body);
         if (recipe.water) {
             engine::Node& water = _scene.CreateNode("Water", &body);

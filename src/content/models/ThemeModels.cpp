@@ -74,6 +74,10 @@ ModelRecipe GroundTile(const ThemeLook& look, const std::string& name, int lookO
     style.locked = lookOffset == 1;
     style.look = lookOffset;
     recipe.body = Share(GroundMesh(look.palette, style, {}));
+    if (!style.locked) {
+        style.ring = true;
+        recipe.ringBody = Share(GroundMesh(look.palette, style, {}));
+    }
     return recipe;
 }
 

@@ -34,6 +34,7 @@ struct ModelRecipe {
     std::shared_ptr<engine::Mesh> body;   // ground, channels and art
     std::shared_ptr<engine::Mesh> water;  // the water surface (shows the pulse on end pieces)
     std::shared_ptr<engine::Mesh> shadow; // what the body casts into the shadow map, when not itself
+    std::shared_ptr<engine::Mesh> ringBody;  // the body as a ring tile around the board, if it can be one
     int waterway = 0;                     // 1..3, 0 for dry ground
     ModelEffect effect = ModelEffect::None;
 };

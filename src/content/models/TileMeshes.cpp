@@ -129,7 +129,7 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
 {
     // A tile is about 45 px across on a phone: a coarse lattice reads the same as a fine one.
     // Carved channels need a finer one for their banks to read as grooves.
-    const int N = carves.empty() ? 4 : 6;
+    const int N = style.ring ? 2 : carves.empty() ? 4 : 6;
     const GroundShape shape{style, carves};
     auto at = [&shape](glm::vec2 p) { return glm::vec3(p.x, shape.Height(p), p.y); };
 
@@ -194,7 +194,7 @@ engine::Mesh GroundMesh(const ThemePalette& palette, const GroundStyle& style, c
         }
     }
     // The bottom, for tiles seen from below while they dive in a swap.
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6 && !style.ring; ++i) {
         const glm::vec2 ci = Corner(i);
         const glm::vec2 cj = Corner(i + 1);
         out.Tri({0.0f, TileBottom, 0.0f}, {ci.x, TileBottom, ci.y}, {cj.x, TileBottom, cj.y}, palette.groundSide * 0.7f,

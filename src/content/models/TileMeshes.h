@@ -33,6 +33,9 @@ struct Carve {
 struct GroundStyle {
     bool locked = false;
     int look = 0;  // 0 plain, 2..4 the alternative plain looks
+    // For the rings around the board: sunk, muted and never turned over, so a coarser top
+    // and no bottom.
+    bool ring = false;
 };
 
 // The hexagonal block: a softly bevelled turf top (with any carves) over a soil body.
