@@ -1,5 +1,7 @@
 #include "board/ThemeLibrary.h"
 
+#include <future>
+
 #include "board/GameTileDecoration.h"
 #include "board/GameTilePath.h"
 #include "board/GameTilePathVariant.h"
@@ -143,8 +145,19 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
 {
     _holder = &scene.CreateNode("ThemeTemplates");
     _holder->SetActive(false);
+    // The meshes are most of the work and need nothing of the scene: every theme's are made
+    // side by side on workers while this thread puts the templates together in order.
+    std::vector<std::future<std::unique_ptr<models::ThemeModelSet>>> models;
+    models.reserve(catalogue.themes.size());
     for (const ThemeDefinition& definition : catalogue.themes) {
-        BuildTheme(definition, _themes[definition.id]);
+        models.push_back(std::async(std::launch::async, [id = definition.id] {
+            return std::make_unique<models::ThemeModelSet>(GetThemeLook(id));
+        }));
+    }
+    for (std::size_t i = 0; i < catalogue.themes.size(); ++i) {
+        ThemeEntry& entry = _themes[catalogue.themes[i].id];
+        entry.models = models[i].get();
+        BuildTheme(catalogue.themes[i], entry);
     }
     for (const WorldData& world : catalogue.worlds) {
         const auto theme = _themes.find(world.theme);
@@ -173,7 +186,6 @@ ThemeLibrary::~ThemeLibrary() = default;
 
 void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry)
 {
-    entry.models = std::make_unique<models::ThemeModelSet>(GetThemeLook(definition.id));
     const models::ThemeModelSet& set = *entry.models;
     const models::ThemeMaterials& materials = set.Materials();
     entry.root = &_scene.CreateNode("Theme_" + definition.id, _holder);

@@ -50,6 +50,7 @@ private:
         engine::Node* root = nullptr;
     };
 
+    // Puts a theme's templates together from its models, made beforehand.
     void BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry);
     const GameTileDecoration* DecorationTemplate(ThemeEntry& entry, const DecorationDefinition& decoration);
     const WorldStaticObject* WorldObjectTemplate(ThemeEntry& entry, const std::string& model);
