@@ -1,5 +1,8 @@
 #include "content/sounds/AmbientLoop.h"
 
+#include <array>
+#include <cstdint>
+#include <future>
 #include <vector>
 
 #include "content/sounds/Synth.h"
@@ -21,41 +24,45 @@ float Swell(float t)
     return s * s;
 }
 
+// One ear of the sea: noise through a low-pass that opens as each wave breaks. The ears
+// differ only in their noise, so each renders on its own.
+std::vector<float> SeaChannel(int channel, std::size_t frames)
+{
+    const std::uint32_t seeds[2] = {0x5eau, 0xb12d5u};
+    synth::Rng noise{seeds[channel]};
+    synth::LowPass body;
+    synth::LowPass wash;
+    synth::LowPass washLow;
+    float swell = 0.0f;
+    float foam = 0.0f;  // both follow the swell, a block at a time
+    std::vector<float> out(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        if ((i & 63u) == 0) {
+            swell = Swell(static_cast<float>(i) / Rate);
+            foam = std::max(0.0f, swell - 0.45f) * 1.6f;
+            body.Set(280.0f + 520.0f * swell, Rate);
+            wash.Set(1800.0f + 1800.0f * swell, Rate);
+            washLow.Set(500.0f, Rate);
+        }
+        const float n = noise.Bipolar();
+        const float deep = body.Process(n) * (0.35f + 0.65f * swell);
+        const float bright = wash.Process(n);
+        const float hiss = (bright - washLow.Process(bright)) * foam * foam;  // band of foam
+        out[i] = deep * 1.6f + hiss * 0.5f;
+    }
+    return out;
+}
+
 }  // namespace
 
 engine::AudioClip MakeAmbientLoop()
 {
     const std::size_t frames = static_cast<std::size_t>(Length * Rate);
     const std::size_t seamFrames = static_cast<std::size_t>(Seam * Rate);
-    std::vector<float> sea((frames + seamFrames) * 2, 0.0f);
-
-    // The sea: noise through a low-pass that opens as each wave breaks, a little
-    // different in each ear.
-    synth::Rng noise[2] = {{0x5eau}, {0xb12d5u}};
-    synth::LowPass body[2];
-    synth::LowPass wash[2];
-    synth::LowPass washLow[2];
-    float swell = 0.0f;
-    float foam = 0.0f;  // both follow the swell, a block at a time
-    for (std::size_t i = 0; i < frames + seamFrames; ++i) {
-        const float t = static_cast<float>(i) / Rate;
-        if ((i & 63u) == 0) {
-            swell = Swell(t);
-            foam = std::max(0.0f, swell - 0.45f) * 1.6f;
-            for (int c = 0; c < 2; ++c) {
-                body[c].Set(280.0f + 520.0f * swell, Rate);
-                wash[c].Set(1800.0f + 1800.0f * swell, Rate);
-                washLow[c].Set(500.0f, Rate);
-            }
-        }
-        for (int c = 0; c < 2; ++c) {
-            const float n = noise[c].Bipolar();
-            const float deep = body[c].Process(n) * (0.35f + 0.65f * swell);
-            const float bright = wash[c].Process(n);
-            const float hiss = (bright - washLow[c].Process(bright)) * foam * foam;  // band of foam
-            sea[i * 2 + static_cast<std::size_t>(c)] = deep * 1.6f + hiss * 0.5f;
-        }
-    }
+    // The loop is the longest sound to make at start: the ears render side by side.
+    std::future<std::vector<float>> rightEar = std::async(std::launch::async, SeaChannel, 1, frames + seamFrames);
+    std::array<std::vector<float>, 2> sea{SeaChannel(0, frames + seamFrames), {}};
+    sea[1] = rightEar.get();
 
     std::vector<float> samples(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
@@ -63,10 +70,12 @@ engine::AudioClip MakeAmbientLoop()
         const float head = i < seamFrames ? std::sin(0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / seamFrames) : 1.0f;
         const float tail = i < seamFrames ? std::cos(0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / seamFrames) : 0.0f;
         for (std::size_t c = 0; c < 2; ++c) {
-            const float overrun = i < seamFrames ? sea[(frames + i) * 2 + c] : 0.0f;
-            samples[i * 2 + c] = sea[i * 2 + c] * head + overrun * tail;
+            const float overrun = i < seamFrames ? sea[c][frames + i] : 0.0f;
+            samples[i * 2 + c] = sea[c][i] * head + overrun * tail;
         }
     }
+    // Freed before the 16-bit copy is made: the start's peak memory is mostly these loops.
+    sea = {};
     synth::Normalize(samples, 0.35f);
 
     // Birds: short phrases of chirps, far off and to either side.
