@@ -7,7 +7,12 @@
 namespace tuko::app {
 
 void DisplaySettings::SetTargetFrameRate(int framesPerSecond) { _loop.SetTargetFrameRate(framesPerSecond); }
-void DisplaySettings::SetShadows(bool enabled) { _render.shadowsEnabled = enabled; }
+// The battery saver's cheaper picture: no shadow map and no edge smoothing pass.
+void DisplaySettings::SetShadows(bool enabled)
+{
+    _render.shadowsEnabled = enabled;
+    _render.antiAliasing = enabled;
+}
 
 ScreenSize DisplaySettings::GetScreenSize() const
 {
