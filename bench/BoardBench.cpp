@@ -180,7 +180,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
     }
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const bool moving = state.range(2) != 0;
-    const bool saver = state.range(3) != 0;  // the battery saver: no shadows (and 30 fps pacing)
+    const bool saver = state.range(3) != 0;  // the battery saver: no shadows, no smoothing (and 30 fps pacing)
     WindowOptions options;
     options.size = size;
     options.fitToDesktop = false;
@@ -201,6 +201,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
     {
         BenchBoard board(platform->ScreenSize());
         board.scene.Service<RenderSettings>().shadowsEnabled = !saver;
+        board.scene.Service<RenderSettings>().antiAliasing = !saver;
         const auto renderHook = board.loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(board.scene); });
         board.ShowFully();
         for (int i = 0; i < 60; ++i) {
@@ -250,6 +251,7 @@ BENCHMARK(BM_BoardRenderedFrame)
     ->Args({540, 960, 1, 1})
     ->Args({1280, 720, 0, 0})
     ->Args({1280, 720, 1, 0})
+    ->Args({1280, 720, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(240);
 
