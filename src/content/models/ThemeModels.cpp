@@ -60,6 +60,8 @@ WaterPieceRecipe EndPiece(int waterway)
 // Every theme's models are built at start and kept: no spare room in their arrays.
 std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh)
 {
+    // Only drawn from here on (picking uses hit shapes, not meshes): no CPU copy once uploaded.
+    mesh.releaseAfterUpload = true;
     mesh.Compact();
     return std::make_shared<engine::Mesh>(std::move(mesh));
 }

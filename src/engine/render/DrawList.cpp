@@ -33,7 +33,7 @@ void CollectDraws(const RenderRegistry& registry, const Camera& camera, CameraDr
     const Frustum frustum = Frustum::FromMatrix(camera.ProjectionMatrix() * view);
     for (const MeshRenderer* r : registry.renderers.items) {
         const Material* material = r->ActiveMaterial();
-        if (!r->mesh || !material || r->mesh->indices.empty()) {
+        if (!r->mesh || !material || r->mesh->TriangleCount() == 0) {
             continue;
         }
         const Node& node = r->GetNode();
@@ -64,7 +64,7 @@ void CollectShadowCasters(const RenderRegistry& registry, const Frustum& lightVo
     for (const MeshRenderer* r : registry.renderers.items) {
         const Material* material = r->ActiveMaterial();
         const Mesh* caster = r->ShadowCaster();
-        if (!r->castShadows || !caster || !material || material->IsTransparent() || caster->indices.empty()) {
+        if (!r->castShadows || !caster || !material || material->IsTransparent() || caster->TriangleCount() == 0) {
             continue;
         }
         const Node& node = r->GetNode();

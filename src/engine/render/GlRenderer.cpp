@@ -116,6 +116,8 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
     std::uint64_t lastFrame = 0;
+    // The mesh gave its arrays back: this is its only copy, never evicted.
+    bool only = false;
 };
 
 struct GpuTexture {
@@ -308,7 +310,7 @@ GpuMesh& GlRenderer::Upload(const Mesh& mesh, bool stream)
         SetupInstanceAttributes(gpu.vao);
         gpu.version = 0;
     }
-    if (stream || gpu.version != mesh.Version()) {
+    if (stream || (gpu.version != mesh.Version() && !mesh.IsReleased())) {
         std::vector<Vertex> vertices(mesh.positions.size());
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             vertices[i].position = mesh.positions[i];
@@ -332,6 +334,11 @@ GpuMesh& GlRenderer::Upload(const Mesh& mesh, bool stream)
                      stream ? GL_STREAM_DRAW : GL_STATIC_DRAW);
         gpu.indexCount = static_cast<GLsizei>(indices.size());
         gpu.version = mesh.Version();
+        if (!stream && mesh.releaseAfterUpload) {
+            // Draw lists see meshes as const; a mesh that asked for this hands its arrays over.
+            const_cast<Mesh&>(mesh).ReleaseArrays();
+            gpu.only = true;
+        }
     }
     return gpu;
 }
@@ -941,7 +948,7 @@ void GlRenderer::Evict()
         return;
     }
     for (auto it = _meshes.begin(); it != _meshes.end();) {
-        if (_frame - it->second.lastFrame > kEvictAfterFrames) {
+        if (!it->second.only && _frame - it->second.lastFrame > kEvictAfterFrames) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);

@@ -8,7 +8,7 @@ Mesh::Mesh() : _id(NextResourceId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : positions(other.positions), normals(other.normals), colors(other.colors), uvs(other.uvs), indices(other.indices),
-      _bounds(other._bounds), _id(NextResourceId())
+      releaseAfterUpload(other.releaseAfterUpload), _bounds(other._bounds), _id(NextResourceId())
 {
 }
 
@@ -20,6 +20,8 @@ Mesh& Mesh::operator=(const Mesh& other)
         colors = other.colors;
         uvs = other.uvs;
         indices = other.indices;
+        releaseAfterUpload = other.releaseAfterUpload;
+        _releasedTriangles = 0;
         MarkChanged();
     }
     return *this;
@@ -27,7 +29,8 @@ Mesh& Mesh::operator=(const Mesh& other)
 
 Mesh::Mesh(Mesh&& other) noexcept
     : positions(std::move(other.positions)), normals(std::move(other.normals)), colors(std::move(other.colors)),
-      uvs(std::move(other.uvs)), indices(std::move(other.indices)), _bounds(other._bounds), _id(other._id), _version(other._version)
+      uvs(std::move(other.uvs)), indices(std::move(other.indices)), releaseAfterUpload(other.releaseAfterUpload),
+      _bounds(other._bounds), _releasedTriangles(other._releasedTriangles), _id(other._id), _version(other._version)
 {
     // The husk left behind must never pass for this mesh in a GPU cache.
     other._id = NextResourceId();
@@ -42,7 +45,9 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept
         colors = std::move(other.colors);
         uvs = std::move(other.uvs);
         indices = std::move(other.indices);
+        releaseAfterUpload = other.releaseAfterUpload;
         _bounds = other._bounds;
+        _releasedTriangles = other._releasedTriangles;
         ++_version;
         other._bounds = {};
     }
@@ -56,6 +61,16 @@ void Mesh::Compact()
     colors.shrink_to_fit();
     uvs.shrink_to_fit();
     indices.shrink_to_fit();
+}
+
+void Mesh::ReleaseArrays()
+{
+    _releasedTriangles = TriangleCount();
+    positions = {};
+    normals = {};
+    colors = {};
+    uvs = {};
+    indices = {};
 }
 
 void Mesh::MarkChanged()

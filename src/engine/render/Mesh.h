@@ -24,15 +24,22 @@ public:
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
+    // For a mesh built once and then only drawn: the renderer gives back the arrays as soon as
+    // the GPU holds them (the bounds and the triangle count stay). Nothing may read or change
+    // the arrays after its first draw.
+    bool releaseAfterUpload = false;
 
     std::size_t VertexCount() const { return positions.size(); }
-    std::size_t TriangleCount() const { return indices.size() / 3; }
+    std::size_t TriangleCount() const { return indices.empty() ? _releasedTriangles : indices.size() / 3; }
 
     // Recomputes bounds and tells the GPU copy to refresh.
     void MarkChanged();
     // Gives back the room the arrays grew into while the mesh was built: for meshes that are
     // built once and kept.
     void Compact();
+    // Gives the arrays back for good, keeping the bounds and the triangle count.
+    void ReleaseArrays();
+    bool IsReleased() const { return _releasedTriangles > 0 && indices.empty(); }
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     void SetColor(const glm::vec4& color);
@@ -43,6 +50,7 @@ public:
 
 private:
     Bounds _bounds;
+    std::size_t _releasedTriangles = 0;
     std::uint64_t _id;
     std::uint64_t _version = 1;
 };

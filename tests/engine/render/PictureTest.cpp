@@ -208,3 +208,32 @@ TEST_F(RenderedPicture, BlurSoftensTheWorldButNotTheInterface)
     EXPECT_GT(range.x, 0.8f) << "the text over it stays crisp";
     EXPECT_LT(range.y, 0.25f);
 }
+
+// A mesh that gives its arrays back once uploaded keeps its bounds and triangle count, and is
+// still drawn long after: its GPU copy is the only one left, so it must never be evicted.
+TEST_F(RenderedPicture, AMeshReleasedAfterUploadKeepsDrawing)
+{
+    Node& tile = *scene.Find("Tile");
+    auto* renderer = tile.Get<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    Mesh& mesh = *renderer->mesh;
+    const std::size_t triangles = mesh.TriangleCount();
+    const Bounds bounds = mesh.GetBounds();
+    mesh.releaseAfterUpload = true;
+
+    const Rgb before = Draw("render_released_before.png").At(Project({-2.5f, 0.4f, 1}));
+    EXPECT_TRUE(mesh.IsReleased());
+    EXPECT_TRUE(mesh.positions.empty() && mesh.indices.empty()) << "no CPU copy left";
+    EXPECT_EQ(mesh.TriangleCount(), triangles);
+    EXPECT_EQ(mesh.GetBounds().Center(), bounds.Center());
+
+    // Out of view for longer than an unused GPU copy is kept, then back.
+    tile.SetActive(false);
+    for (int i = 0; i < 400; ++i) {
+        loop.Step(1.0f / 60.0f);
+    }
+    tile.SetActive(true);
+    const Rgb after = Draw("render_released_after.png").At(Project({-2.5f, 0.4f, 1}));
+    EXPECT_NEAR(after.g, before.g, 0.02f) << "the tile is drawn as before";
+    EXPECT_GT(after.g, after.r + 0.1f);
+}
