@@ -27,6 +27,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameController.h"
+#include "puzzle/Tile.h"
 
 namespace tuko {
 namespace {
@@ -74,7 +75,7 @@ TEST(TileAgentPicture, EachWaterwaysCreatureReadsOnItsWaterwayOnAPhoneScreen)
         }
     });
 
-    // Unshuffled, every waterway runs whole: each creature has its longest route.
+    // Unshuffled, every waterway runs whole.
     bool ready = false;
     stage.Controller().Prepare(level->GetParameters(), [&ready] { ready = true; }, false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -88,6 +89,28 @@ TEST(TileAgentPicture, EachWaterwaysCreatureReadsOnItsWaterwayOnAPhoneScreen)
         loop.Step(1.0f / 60.0f);
     }
     ASSERT_TRUE(stage.Board().FullyShown());
+
+    // Mid-play: a dry tile swapped into the first waterway near its end breaks it there, so the
+    // puzzle is unsolved (creatures at their everyday pace) and every creature still has water.
+    GameController& controller = stage.Controller();
+    bool whole = false;
+    const std::vector<Tile*> first = controller.GetPath(0, whole);
+    ASSERT_GE(first.size(), 4u);
+    Tile* cut = first[first.size() - 2];
+    Tile* dry = nullptr;
+    for (Tile* tile : controller.SortedTiles()) {
+        if (tile->IsSelectable() && tile->GetPathCount() == 0) {
+            dry = tile;
+            break;
+        }
+    }
+    ASSERT_TRUE(cut->IsSelectable());
+    ASSERT_NE(dry, nullptr);
+    controller.SwapTiles(cut, dry, false);
+    for (int i = 0; i < 120; ++i) {
+        loop.Step(1.0f / 60.0f);
+    }
+    ASSERT_FALSE(controller.IsSolved());
 
     // Wait for a moment when all three swim in full view, their wakes behind them.
     TileAgentController& agents = stage.TileAgents();
