@@ -244,17 +244,17 @@ void BoardPicking::ClearSelection()
 
 GameTile* BoardPicking::RingTileUnder(const engine::Ray& ray) const
 {
-    // Ring tiles have no hit shape: rays meet each one's top plane instead, nearest first. A
-    // circle a little inside the corners stands in for the hexagon, so a press on a seam
-    // between two tiles moves neither.
+    // Ring tiles have no hit shape: the ray meets each one's top plane instead, and a circle
+    // just past the middles of its sides stands in for the hexagon. Where two overlap, the
+    // one the ray meets first answers.
+    if (std::abs(ray.direction.y) < 1e-6f) {
+        return nullptr;
+    }
     GameTile* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (const auto& [cell, tile] : _board.DecoTileMap()) {
         const engine::Node& node = tile->GetNode();
         const glm::vec3 top = node.Position();
-        if (std::abs(ray.direction.y) < 1e-6f) {
-            continue;
-        }
         const float distance = (top.y - ray.origin.y) / ray.direction.y;
         const float radius = HexLayout::Apothem * 1.05f * node.LossyScale().x;
         if (distance <= 0.0f || glm::distance(BoardPlane(ray.GetPoint(distance)), BoardPlane(top)) > radius) {
