@@ -328,7 +328,9 @@ engine::Node* ThemeLibrary::CreatureTemplate(ThemeEntry& entry, const std::strin
 engine::Node* ThemeLibrary::WaterwayCreatureTemplate(ThemeEntry& entry, int waterway)
 {
     engine::Node& node = _scene.CreateNode("WaterwayCreature_" + std::to_string(waterway), entry.root);
-    AddRenderer(node, entry.models->WaterwayCreature(waterway), entry.models->Materials().lit);
+    // No shadow: the shadow map is kept while no caster moves, and a swimming creature would
+    // redraw every tile's shadow each frame for a speck on the water no one sees.
+    AddRenderer(node, entry.models->WaterwayCreature(waterway), entry.models->Materials().lit).castShadows = false;
     engine::Node& wake = _scene.CreateNode("Wake", &node);
     wake.SetLocalPosition({0.0f, 0.01f, -models::WaterwayCreatureStern});
     ConfigureWake(wake.Add<engine::ParticleSystem>(), waterway);

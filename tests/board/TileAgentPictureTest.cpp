@@ -136,6 +136,9 @@ TEST(TileAgentPicture, EachWaterwaysCreatureReadsOnItsWaterwayOnAPhoneScreen)
     glm::ivec2 size;
     ASSERT_TRUE(renderer->ReadPixels(with, size));
     WritePng("tile_agents_picture.png", with, size);
+    // Swimming creatures leave the standing board's shadow map as it is.
+    loop.Step(1e-4f);
+    EXPECT_EQ(renderer->Stats().shadowMapsReused, 1) << "the creatures' moves redrew the shadow map";
 
     // Where each creature stands on screen (y up, as the pixels are read), before they go.
     std::array<glm::vec2, 3> at{};
