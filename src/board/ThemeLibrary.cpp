@@ -8,6 +8,7 @@
 #include "board/GameTileVariant.h"
 #include "content/models/TileAgentMeshes.h"
 #include "content/themes/ThemeLook.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -146,11 +147,13 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
     _holder = &scene.CreateNode("ThemeTemplates");
     _holder->SetActive(false);
     // The meshes are most of the work and need nothing of the scene: every theme's are made
-    // side by side on workers while this thread puts the templates together in order.
+    // side by side on workers (where there are threads) while this thread puts the templates
+    // together in order.
+    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
     std::vector<std::future<std::unique_ptr<models::ThemeModelSet>>> models;
     models.reserve(catalogue.themes.size());
     for (const ThemeDefinition& definition : catalogue.themes) {
-        models.push_back(std::async(std::launch::async, [id = definition.id] {
+        models.push_back(std::async(policy, [id = definition.id] {
             return std::make_unique<models::ThemeModelSet>(GetThemeLook(id));
         }));
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/sounds/Synth.h"
+#include "engine/core/ThreadPool.h"
 
 namespace tuko::content {
 namespace {
@@ -60,7 +61,8 @@ engine::AudioClip MakeAmbientLoop()
     const std::size_t frames = static_cast<std::size_t>(Length * Rate);
     const std::size_t seamFrames = static_cast<std::size_t>(Seam * Rate);
     // The loop is the longest sound to make at start: the ears render side by side.
-    std::future<std::vector<float>> rightEar = std::async(std::launch::async, SeaChannel, 1, frames + seamFrames);
+    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+    std::future<std::vector<float>> rightEar = std::async(policy, SeaChannel, 1, frames + seamFrames);
     std::array<std::vector<float>, 2> sea{SeaChannel(0, frames + seamFrames), {}};
     sea[1] = rightEar.get();
 
