@@ -13,13 +13,10 @@ void HeadlessPlatform::PumpEvents()
     for (const Pending& item : batch) {
         if (const auto* pointer = std::get_if<PointerEvent>(&item)) {
             Pointer.Raise(*pointer);
-        } else if (const auto* key = std::get_if<Key>(&item)) {
-            KeyDown.Raise(*key);
-            if (*key == Key::Back) {
-                RaiseBack();
-            } else if (*key == Key::Fullscreen) {
-                SetFullscreen(!IsFullscreen());
-            }
+        } else if (const auto* key = std::get_if<KeyPress>(&item)) {
+            RaiseKey(key->key, key->shift);
+        } else if (const auto* wheel = std::get_if<WheelTurn>(&item)) {
+            Wheel.Raise(wheel->notches, wheel->position);
         } else if (const auto* focus = std::get_if<Focus>(&item)) {
             if (_loop) {
                 _loop->SetPaused(!focus->focused);
@@ -58,7 +55,8 @@ void HeadlessPlatform::InjectPointer(PointerAction action, glm::vec2 position, i
     _pending.emplace_back(event);
 }
 
-void HeadlessPlatform::InjectKey(Key key) { _pending.emplace_back(key); }
+void HeadlessPlatform::InjectKey(Key key, bool shift) { _pending.emplace_back(KeyPress{key, shift}); }
+void HeadlessPlatform::InjectWheel(float notches, glm::vec2 position) { _pending.emplace_back(WheelTurn{notches, position}); }
 void HeadlessPlatform::InjectFocus(bool focused) { _pending.emplace_back(Focus{focused}); }
 void HeadlessPlatform::InjectClose() { _pending.emplace_back(Close{}); }
 

@@ -29,7 +29,8 @@ public:
     void SetScreenSize(glm::ivec2 size);
     void SetNow(double seconds) { _now = seconds; }
     void InjectPointer(PointerAction action, glm::vec2 position, int pointerId = 0);
-    void InjectKey(Key key);
+    void InjectKey(Key key, bool shift = false);
+    void InjectWheel(float notches, glm::vec2 position);
     void InjectFocus(bool focused);
     void InjectClose();
 
@@ -48,7 +49,9 @@ protected:
 private:
     struct Focus { bool focused; };
     struct Close {};
-    using Pending = std::variant<PointerEvent, Key, Focus, Close>;
+    struct KeyPress { Key key; bool shift; };
+    struct WheelTurn { float notches; glm::vec2 position; };
+    using Pending = std::variant<PointerEvent, KeyPress, WheelTurn, Focus, Close>;
 
     FrameLoop* _loop = nullptr;
     glm::ivec2 _screenSize;

@@ -19,6 +19,18 @@ PixelRect IPlatform::SafeArea() const
     return rect;
 }
 
+void IPlatform::RaiseKey(Key key, bool shift)
+{
+    _shiftHeld = shift;
+    KeyDown.Raise(key);
+    if (key == Key::Back) {
+        RaiseBack();
+    } else if (key == Key::Fullscreen) {
+        SetFullscreen(!IsFullscreen());
+    }
+    _shiftHeld = false;
+}
+
 bool IPlatform::OpenUrl(std::string_view url)
 {
     if (!IsOpenableUrl(url)) {

@@ -30,7 +30,7 @@ struct SafeAreaInsets {
     bool operator==(const SafeAreaInsets&) const = default;
 };
 
-enum class Key { Unknown, Back, Fullscreen, Space, Enter, Left, Right, Up, Down, H };
+enum class Key { Unknown, Back, Fullscreen, Space, Enter, Left, Right, Up, Down, H, Tab, P, ZoomIn, ZoomOut };
 
 // What the game asks of the device: events, screen size and safe area, resolution, links,
 // presenting frames. SdlPlatform is the real window; HeadlessPlatform is driven by tests.
@@ -61,11 +61,15 @@ public:
 
     // True for one frame after the back key (Escape on desktop) went down.
     bool BackPressed() const { return _backPressed; }
+    // Whether Shift was held for the key being raised (Shift+Tab goes backwards).
+    bool ShiftHeld() const { return _shiftHeld; }
 
     Event<const PointerEvent&> Pointer;
     Event<Key> KeyDown;
     Event<> Back;
     Event<glm::ivec2> Resized;
+    // Mouse wheel notches at a screen point: positive away from the player (zoom in).
+    Event<float, glm::vec2> Wheel;
 
 protected:
     virtual bool LaunchUrl(const std::string& url) = 0;
@@ -75,10 +79,13 @@ protected:
         Back.Raise();
     }
     void ClearFrameFlags() { _backPressed = false; }
+    // Everything a key press does, in one order for every platform.
+    void RaiseKey(Key key, bool shift);
 
 private:
     SafeAreaInsets _insets;
     bool _backPressed = false;
+    bool _shiftHeld = false;
 };
 
 // Parses "L,T,R,B" (non-negative whole pixels); false on anything else.

@@ -29,8 +29,16 @@ Key TranslateKey(SDL_Keycode key)
     case SDLK_AC_BACK: return Key::Back;
     case SDLK_F11: return Key::Fullscreen;
     case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_TAB: return Key::Tab;
     case SDLK_h: return Key::H;
+    case SDLK_p: return Key::P;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return Key::ZoomIn;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::ZoomOut;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
@@ -232,13 +240,15 @@ void SdlPlatform::PumpEvents()
             if (e.key.repeat) {
                 break;
             }
-            const Key key = TranslateKey(e.key.keysym.sym);
-            KeyDown.Raise(key);
-            if (key == Key::Back) {
-                RaiseBack();
-            } else if (key == Key::Fullscreen) {
-                SetFullscreen(!IsFullscreen());
-            }
+            RaiseKey(TranslateKey(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            Wheel.Raise(notches, ToScreen(static_cast<float>(x), static_cast<float>(y)));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

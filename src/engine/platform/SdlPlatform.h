@@ -21,7 +21,7 @@ struct WindowOptions {
 };
 
 // The desktop window: SDL2 with an OpenGL 3.3 core context. Mouse and touch become pointer
-// events, Escape is the back key, F11 toggles full screen, focus loss pauses the loop and
+// events, the wheel turns Wheel, Escape is the back key, F11 toggles full screen, focus loss pauses the loop and
 // closing the window quits it.
 class SdlPlatform final : public IPlatform {
 public:

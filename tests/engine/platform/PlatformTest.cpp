@@ -112,6 +112,24 @@ TEST(HeadlessPlatform, FullscreenKeyTogglesAndPointersCarryDeltas)
     EXPECT_EQ(events[2].delta, glm::vec2(1.0f, 0.0f));
 }
 
+TEST(HeadlessPlatform, KeysCarryTheirShiftStateAndTheWheelItsPoint)
+{
+    HeadlessPlatform platform;
+    std::vector<std::pair<Key, bool>> keys;
+    const auto onKey = platform.KeyDown.Subscribe([&](Key key) { keys.emplace_back(key, platform.ShiftHeld()); });
+    std::vector<std::pair<float, glm::vec2>> wheels;
+    const auto onWheel = platform.Wheel.Subscribe([&](float notches, glm::vec2 at) { wheels.emplace_back(notches, at); });
+    platform.InjectKey(Key::Tab, true);
+    platform.InjectKey(Key::Tab);
+    platform.InjectWheel(-1.5f, {20, 30});
+    platform.PumpEvents();
+    EXPECT_EQ(keys, (std::vector<std::pair<Key, bool>>{{Key::Tab, true}, {Key::Tab, false}}));
+    EXPECT_FALSE(platform.ShiftHeld()) << "shift belongs to the key it came with";
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(wheels[0].first, -1.5f);
+    EXPECT_EQ(wheels[0].second, glm::vec2(20, 30));
+}
+
 TEST(HeadlessPlatform, ResolutionChangesTheScreenAndTellsListeners)
 {
     HeadlessPlatform platform({1080, 2400});
