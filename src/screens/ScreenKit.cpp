@@ -9,6 +9,7 @@
 #include "engine/canvas/Slider.h"
 #include "engine/platform/IPlatform.h"
 #include "engine/scene/Layers.h"
+#include "ui/SliderFocus.h"
 #include "ui/SpatialTransitionable.h"
 #include "ui/TransitionableLabel.h"
 #include "ui/UIButton.h"
@@ -242,6 +243,7 @@ engine::Slider& ScreenKit::Slider(Node& parent, const std::string& name, glm::ve
     auto& slider = node.Add<engine::Slider>();
     slider.fillRect = fill.Get<engine::RectTransform>();
     slider.handleRect = handle.Get<engine::RectTransform>();
+    node.Add<SliderFocus>(slider);
     return slider;
 }
 

@@ -3,8 +3,10 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "services/AudioEventIds.h"
 #include "services/AudioEventPlayer.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/PointerClickRelay.h"
 
 namespace tuko {
@@ -19,6 +21,7 @@ void UIButton::OnCreate()
     _click = _relay->Click.Subscribe([this](const engine::PointerData& data) { Click(data); });
     _stateChanged = StateChanged.Subscribe([this](Transitionable& button, TransitionState state) { OnStateChanged(button, state); });
     _initialScale = GetNode().LocalScale();
+    GetScene().Service<KeyboardFocus>().Register(*this);
 }
 
 void UIButton::OnStart()
@@ -34,6 +37,9 @@ void UIButton::OnStart()
 
 void UIButton::OnDestroy()
 {
+    if (auto* focus = GetScene().FindService<KeyboardFocus>()) {
+        focus->Unregister(*this);
+    }
     _click.Reset();
     TransitionableComposite::OnDestroy();
 }
@@ -90,6 +96,17 @@ void UIButton::Click(const engine::PointerData& /*data*/)
     OnPressed();
     PlayPressedAnimation();
     Pressed.Raise();
+}
+
+bool UIButton::CanTakeFocus() const
+{
+    return _interactable && State() == TransitionState::ShowFinish && GetNode().ActiveInHierarchy();
+}
+
+std::optional<ScreenRect> UIButton::FocusRect() const
+{
+    // The part pointers hit is the button as the player sees it.
+    return ScreenRectOf(raycastable ? raycastable->GetNode() : GetNode());
 }
 
 void UIButton::OnPressed()

@@ -5,6 +5,7 @@
 #include "engine/canvas/PointerHandler.h"
 #include "engine/core/Event.h"
 #include "engine/tween/Tweens.h"
+#include "ui/FocusTarget.h"
 #include "ui/TransitionableComposite.h"
 #include "ui/UIButtonSettings.h"
 
@@ -19,7 +20,8 @@ class PointerClickRelay;
 
 // A button is a composite of its visual parts, shown and hidden with it. It takes pointer hits
 // only while fully shown; a press plays the button sound, bounces the button and raises Pressed.
-class UIButton : public TransitionableComposite {
+// The keyboard reaches it too: Enter on the focused button is a press.
+class UIButton : public TransitionableComposite, public FocusTarget {
 public:
     UIButton() = default;
 
@@ -40,6 +42,12 @@ public:
     // A press as the pointer dispatcher delivers it (tests and tools call it directly). Taken
     // only while the button is interactable and fully shown.
     void Click(const engine::PointerData& data);
+
+    // FocusTarget
+    const engine::Node& FocusNode() const override { return GetNode(); }
+    bool CanTakeFocus() const override;
+    std::optional<ScreenRect> FocusRect() const override;
+    void Activate() override { Click({}); }
 
 protected:
     void OnCreate() override;

@@ -6,6 +6,7 @@
 #include "engine/canvas/PointerDispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/platform/IPlatform.h"
+#include "ui/KeyboardFocus.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
@@ -29,6 +30,10 @@ void UIScreenManager::OnStart()
         eventSystem = &GetScene().Service<engine::PointerDispatcher>();
     }
 
+    if (platform) {
+        GetScene().Service<KeyboardFocus>().Attach(*platform, GetNode());
+    }
+
     // Screens are hidden by their canvas, never by deactivating their node.
     for (UIScreen* screen : GetNode().GetAllInChildren<UIScreen>(false)) {
         Register(*screen);
@@ -43,6 +48,9 @@ void UIScreenManager::OnStart()
 
 void UIScreenManager::OnDestroy()
 {
+    if (platform) {
+        GetScene().Service<KeyboardFocus>().Detach();
+    }
     _screenStateChanged.clear();
     _pendingShows.clear();
     SceneSingleton::OnDestroy();
