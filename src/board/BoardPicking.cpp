@@ -52,7 +52,14 @@ GameTile* BoardPicking::Press(glm::vec2 screenPoint, std::optional<std::span<con
         return nullptr;
     }
     GameTile* tile = hit.node->Get<GameTile>();
-    if (!tile || !tile->GetTile() || tile->IsTweening()) {
+    return tile ? PressTile(*tile, allowed) : nullptr;
+}
+
+GameTile* BoardPicking::PressTile(GameTile& pressed, std::optional<std::span<const HexCoordinates>> allowed)
+{
+    GameController* controller = GameController::Instance();
+    GameTile* tile = &pressed;
+    if (!_standing.fullyShown || !controller || controller->IsSolved() || !tile->GetTile() || tile->IsTweening()) {
         return nullptr;
     }
 

@@ -32,6 +32,8 @@ public:
     // A press at a screen point (pixels, origin bottom-left); allowed limits the cells that may
     // be picked. Returns the pressed tile, or null when the press was ignored.
     GameTile* Press(glm::vec2 screenPoint, std::optional<std::span<const HexCoordinates>> allowed);
+    // The same press, on a tile already known (the keyboard's cursor).
+    GameTile* PressTile(GameTile& tile, std::optional<std::span<const HexCoordinates>> allowed);
     // The controller has exchanged the two puzzle tiles already.
     void OnTileSwap(Tile* first, Tile* second, bool userInitiated);
     // The picked tile sinks back; listeners still see the pick when they hear of it.

@@ -187,6 +187,11 @@ GameTile* GameInterface::ProcessPress(glm::vec2 screenPoint, std::optional<std::
     return _picking.Press(screenPoint, allowed);
 }
 
+GameTile* GameInterface::ProcessPressOn(GameTile& tile, std::optional<std::span<const HexCoordinates>> allowed)
+{
+    return _picking.PressTile(tile, allowed);
+}
+
 void GameInterface::ProcessDragBegin(glm::vec2 /*delta*/) { _view.DragBegin(); }
 
 void GameInterface::ProcessDrag(glm::vec2 delta) { _view.Drag(delta); }

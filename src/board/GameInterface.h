@@ -118,6 +118,8 @@ public:
     // A press at a screen point (pixels, origin bottom-left). allowed limits the cells that may
     // be picked (the tutorial). Returns the pressed tile, or null when the press was ignored.
     GameTile* ProcessPress(glm::vec2 screenPoint, std::optional<std::span<const HexCoordinates>> allowed = std::nullopt);
+    // A press on this tile, as if the pointer had hit it.
+    GameTile* ProcessPressOn(GameTile& tile, std::optional<std::span<const HexCoordinates>> allowed = std::nullopt);
     void ProcessDragBegin(glm::vec2 delta);
     void ProcessDrag(glm::vec2 delta);
     void ProcessDragEnd(glm::vec2 delta);
