@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "board/BoardKeyboardCursor.h"
 #include "board/GameInterface.h"
 #include "engine/render/Camera.h"
 #include "engine/canvas/Graphic.h"
@@ -18,6 +19,7 @@
 #include "screens/GameScreenCharacters.h"
 #include "screens/GameScreenSettings.h"
 #include "ui/FitCanvasToCamera.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/TransitionableLabel.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
@@ -63,6 +65,9 @@ const LevelHubSettings* CurrentHubSettings()
 
 }  // namespace
 
+GameScreen::GameScreen() = default;
+GameScreen::~GameScreen() = default;
+
 std::string GameScreen::LevelLabelText(std::int32_t worldNumber, std::int32_t levelNumber)
 {
     return std::to_string(worldNumber) + "-" + std::to_string(levelNumber);
@@ -80,6 +85,9 @@ void GameScreen::OnCreate()
     _depthPrePassLayer = engine::Layers::Mask(engine::LayerId::DepthPrePass);
     // So the first new game after start plays the intro.
     _newGameCount = PlayIntroSequenceInterval();
+    KeyboardFocus& focus = GetScene().Service<KeyboardFocus>();
+    _keyboardCursor = std::make_unique<BoardKeyboardCursor>(focus, GetNode(), [this](GameTile& tile) { OnBoardKeyPressed(tile); });
+    _shortcuts = focus.Shortcut.Subscribe([this](engine::Key key) { OnShortcut(key); });
 }
 
 void GameScreen::OnStart()
@@ -113,6 +121,8 @@ void GameScreen::OnDestroy()
         touchListener->Drag.Unsubscribe(_dragToken);
         touchListener->DragEnd.Unsubscribe(_dragEndToken);
     }
+    _shortcuts.Reset();
+    _keyboardCursor.reset();
     UnsubscribeBoard();
     UnsubscribeIntro();
     if (cameraHolder) {
@@ -357,6 +367,38 @@ void GameScreen::OnGameScreenPressed(const engine::PointerData& data)
     }
     if (GameInterface* board = GameInterface::Instance()) {
         board->ProcessPress(data.position);
+    }
+}
+
+void GameScreen::OnBoardKeyPressed(GameTile& tile)
+{
+    if (_isDragging) {
+        return;
+    }
+    if (_isPlayingIntroSequence) {
+        if (characters) {
+            characters->RushIntroSequence();
+        }
+        return;
+    }
+    if (GameInterface* board = GameInterface::Instance()) {
+        board->ProcessPressOn(tile);
+    }
+}
+
+void GameScreen::OnShortcut(engine::Key key)
+{
+    UIScreenManager* screens = UIScreenManager::Instance();
+    if (!screens || screens->ActiveScreens().empty() || screens->IsInteractionBlocked()) {
+        return;
+    }
+    const UIScreen* top = screens->ActiveScreens().back();
+    if (key == engine::Key::P && (top == this || top->Id() == UIScreenId::Pause)) {
+        // The pause button's way: back from the game opens the pause, back from the pause closes it.
+        screens->TryGoBack();
+    } else if (key == engine::Key::H && top == this && _hintButton) {
+        // As a tap on the hint button: refused while it is away, with its sound and bounce.
+        _hintButton->Click({});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -12,7 +13,9 @@
 
 namespace tuko {
 
+class BoardKeyboardCursor;
 class FitCanvasToCamera;
+class GameTile;
 class GameScreenCharacters;
 class Tile;
 class TransitionableLabel;
@@ -22,6 +25,7 @@ struct GameScreenSettings;
 struct LevelData;
 
 namespace engine {
+enum class Key;
 class Camera;
 class Image;
 class Node;
@@ -34,6 +38,9 @@ class Node;
 // every tile is back in its pool.
 class GameScreen : public UIScreen {
 public:
+    GameScreen();
+    ~GameScreen() override;
+
     // --- editor references ---
     engine::Camera* _camera = nullptr;
     UIButton* _hintButton = nullptr;
@@ -64,6 +71,11 @@ public:
     void OnGameScreenDragBegin(const engine::PointerData& data);
     void OnGameScreenDragged(const engine::PointerData& data);
     void OnGameScreenDragEnd(const engine::PointerData& data);
+    // Enter on the keyboard's tile cursor: a press on that tile.
+    void OnBoardKeyPressed(GameTile& tile);
+    // Keys the focus does not use: P pauses (and resumes), H asks for a hint.
+    void OnShortcut(engine::Key key);
+    BoardKeyboardCursor* KeyboardCursor() const { return _keyboardCursor.get(); }
 
     void OnIntroSequenceFinished();
     void OnGameFinished();
@@ -110,6 +122,8 @@ private:
     bool _introSubscribed = false;
     std::uint32_t _hintToken = 0, _eyeToken = 0;
     std::uint32_t _pressToken = 0, _dragBeginToken = 0, _dragToken = 0, _dragEndToken = 0;
+    std::unique_ptr<BoardKeyboardCursor> _keyboardCursor;
+    engine::Subscription _shortcuts;
 };
 
 }  // namespace tuko

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../board/BoardFixture.h"
+#include "board/BoardKeyboardCursor.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,7 @@
 #include "screens/GameScreen.h"
 #include "screens/GameScreenCharacters.h"
 #include "ScreensFixture.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/UIScreenManager.h"
 
 namespace tuko {
@@ -214,6 +216,152 @@ TEST_F(GameScreenFixture, AHintCountsOncePerDistinctPair)
     ASSERT_FALSE(controller.IsSolved()) << "the level needs more than one swap for this test";
     _game->OnHintButtonPressed();
     EXPECT_EQ(controller.HintsUsed(), before + 2);
+}
+
+// The keyboard on the board: the focus starts on the tile cursor, keys go through the focus as
+// the platform's would.
+class GameScreenKeys : public GameScreenFixture {
+public:
+    void SetUp() override
+    {
+        GameScreenFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Play());
+        ASSERT_NO_FATAL_FAILURE(EndIntro());
+        Focus().SetVisible(true);
+        Focus().Refresh();
+        ASSERT_EQ(Focus().Current(), Cursor()) << "the board is the game screen's first stop";
+    }
+    KeyboardFocus& Focus() { return _scene->Service<KeyboardFocus>(); }
+    BoardKeyboardCursor* Cursor() { return _game->KeyboardCursor(); }
+    HexCoordinates CellOf(const GameTile* tile)
+    {
+        for (const auto& [cell, standing] : Board().GameTileMap()) {
+            if (standing == tile) {
+                return cell;
+            }
+        }
+        ADD_FAILURE() << "the cursor is off the board";
+        return {};
+    }
+    void Key(engine::Key key)
+    {
+        Focus().HandleKey(key);
+        Step();
+    }
+    // Walks the cursor to the tile by the arrow nearest its way on screen.
+    void WalkTo(const GameTile* target)
+    {
+        for (int i = 0; i < 60 && Cursor()->Tile() != target; ++i) {
+            const glm::vec2 way = ScreenPoint(*target) - ScreenPoint(*Cursor()->Tile());
+            Key(std::abs(way.x) > std::abs(way.y) ? (way.x > 0 ? engine::Key::Right : engine::Key::Left)
+                                                   : (way.y > 0 ? engine::Key::Up : engine::Key::Down));
+        }
+        ASSERT_EQ(Cursor()->Tile(), target) << "every tile is reachable by the arrows";
+    }
+    // Walks the cursor in a spiral of arrows until it stands on a tile the player may pick.
+    bool WalkToSelectable(const GameTile* besides = nullptr)
+    {
+        const engine::Key turns[] = {engine::Key::Right, engine::Key::Down, engine::Key::Left, engine::Key::Up};
+        for (int leg = 0; leg < 16; ++leg) {
+            for (int step = 0; step <= leg / 2; ++step) {
+                const GameTile* tile = Cursor()->Tile();
+                if (tile->GetTile()->IsSelectable() && tile != besides) {
+                    return true;
+                }
+                Key(turns[leg % 4]);
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(GameScreenKeys, ArrowsStepToTheNeighbourLyingThatWayOnScreen)
+{
+    struct Case {
+        engine::Key key;
+        glm::vec2 way;
+    };
+    const Case cases[] = {{engine::Key::Right, {1, 0}}, {engine::Key::Left, {-1, 0}}, {engine::Key::Up, {0, 1}}, {engine::Key::Down, {0, -1}}};
+    // From a tile with neighbours all round.
+    GameTile* inner = nullptr;
+    for (const auto& [cell, tile] : Board().GameTileMap()) {
+        int around = 0;
+        for (const auto& [other, standing] : Board().GameTileMap()) {
+            around += HexCoordinates::Distance(cell, other) == 1 && standing && standing->GetTile() ? 1 : 0;
+        }
+        inner = !inner && around == 6 && tile && tile->GetTile() ? tile : inner;
+    }
+    ASSERT_NE(inner, nullptr) << "the level needs a tile with six neighbours for this test";
+    ASSERT_NO_FATAL_FAILURE(WalkTo(inner));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "way " << c.way.x << "," << c.way.y);
+        const GameTile* from = Cursor()->Tile();
+        const HexCoordinates start = CellOf(from);
+        Key(c.key);
+        const GameTile* to = Cursor()->Tile();
+        ASSERT_NE(to, from) << "the island's middle has tiles on every side";
+        EXPECT_EQ(HexCoordinates::Distance(start, CellOf(to)), 1);
+        const glm::vec2 offset = ScreenPoint(*to) - ScreenPoint(*from);
+        EXPECT_GT(glm::dot(glm::normalize(offset), c.way), 0.5f) << "within sixty degrees of the arrow";
+        EXPECT_EQ(Focus().Current(), Cursor()) << "arrows stay on the board";
+        // And back by the opposite arrow.
+        const engine::Key back = c.key == engine::Key::Right ? engine::Key::Left
+                                 : c.key == engine::Key::Left ? engine::Key::Right
+                                 : c.key == engine::Key::Up   ? engine::Key::Down
+                                                              : engine::Key::Up;
+        Key(back);
+        EXPECT_EQ(CellOf(Cursor()->Tile()), start);
+    }
+}
+
+TEST_F(GameScreenKeys, EnterPicksAndSwapsAsTwoPressesWould)
+{
+    std::vector<std::pair<GameTile*, bool>> presses;
+    const auto onPress = Board().TilePressed.Subscribe([&](GameTile* tile, bool accepted) { presses.emplace_back(tile, accepted); });
+    std::vector<std::pair<GameTile*, GameTile*>> swaps;
+    const auto onSwap = Board().TilesSwapping.Subscribe([&](GameTile* a, GameTile* b) { swaps.emplace_back(a, b); });
+
+    ASSERT_TRUE(WalkToSelectable());
+    GameTile* first = Cursor()->Tile();
+    Key(engine::Key::Enter);
+    EXPECT_EQ(Board().SelectedTile(), first);
+    ASSERT_TRUE(WalkToSelectable(first));
+    GameTile* second = Cursor()->Tile();
+    const HexCoordinates secondCell = CellOf(second);
+    Key(engine::Key::Space);
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_TRUE((swaps[0] == std::pair{first, second}) || (swaps[0] == std::pair{second, first}));
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_TRUE(presses[0].second && presses[1].second);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_EQ(CellOf(Cursor()->Tile()), secondCell) << "the cursor keeps its cell through the swap";
+
+    // A locked or end tile refuses the key as it refuses a tap.
+    if (GameTile* fixed = FindTile([](const Tile& t) { return !t.IsSelectable(); })) {
+        ASSERT_NO_FATAL_FAILURE(WalkTo(fixed));
+        Key(engine::Key::Enter);
+        EXPECT_EQ(presses.back(), (std::pair{fixed, false}));
+        EXPECT_EQ(Board().SelectedTile(), nullptr);
+    }
+}
+
+TEST_F(GameScreenKeys, TabLeavesTheBoardAndPAndHWorkFromAnywhere)
+{
+    Key(engine::Key::Tab);
+    EXPECT_NE(Focus().Current(), Cursor());
+    EXPECT_NE(dynamic_cast<UIButton*>(Focus().Current()), nullptr);
+
+    Key(engine::Key::P);
+    StepSeconds(0.5f);
+    UIScreen& pause = *_screens->GetScreen(UIScreenId::Pause);
+    EXPECT_EQ(pause.State(), TransitionState::ShowFinish) << "P pauses";
+    Key(engine::Key::H);
+    EXPECT_EQ(Board().FirstHintedTile(), nullptr) << "no hint under the pause";
+
+    _screens->Hide(UIScreenId::Pause);
+    StepSeconds(0.5f);
+    Key(engine::Key::H);
+    EXPECT_NE(Board().FirstHintedTile(), nullptr) << "H asks for a hint";
 }
 
 // The eye hides the clutter for this level only; the hide waits for the board to be back in
