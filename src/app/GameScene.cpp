@@ -130,19 +130,15 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
         EnterLevel(level.Id(), play.themeId, play.worldId);
         ScreenManager().Transition(UIScreenId::LevelSelect, UIScreenId::Game);
     };
-    // The screens take presses and drags through the scene's dispatcher; the hint has keys too.
+    // The screens take presses and drags through the scene's dispatcher. Keys reach them
+    // through the screen manager's keyboard focus (the buttons, the board's cursor, back, and P
+    // and H on the game screen); the lesson's hint button answers H too, once the lesson asks.
     auto& dispatcher = scene.Service<engine::PointerDispatcher>();
     _pointer = platform.Pointer.Subscribe([&dispatcher](const engine::PointerEvent& e) { dispatcher.Process(e); });
     _keys = platform.KeyDown.Subscribe([this](engine::Key key) {
-        if (key != engine::Key::H && key != engine::Key::Space && key != engine::Key::Enter) {
-            return;
-        }
         UIScreenManager& manager = ScreenManager();
-        if (_screens->Playing()) {
-            _screens->Game().OnHintButtonPressed();
-        } else if (auto* tutorial = dynamic_cast<TutorialScreen*>(manager.GetScreen(UIScreenId::Tutorial));
-                   tutorial && tutorial->State() == TransitionState::ShowFinish && !manager.IsInteractionBlocked()) {
-            // The lesson's hint button answers the same keys, once the lesson asks for it.
+        auto* tutorial = dynamic_cast<TutorialScreen*>(manager.GetScreen(UIScreenId::Tutorial));
+        if (key == engine::Key::H && tutorial && tutorial->State() == TransitionState::ShowFinish && !manager.IsInteractionBlocked()) {
             tutorial->OnHintButtonPressed();
         }
     });
