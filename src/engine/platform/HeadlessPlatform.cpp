@@ -34,6 +34,14 @@ void HeadlessPlatform::SetResolution(int width, int height, bool fullscreen, int
     SetScreenSize({width, height});
 }
 
+void HeadlessPlatform::SetFullscreen(bool fullscreen)
+{
+    if (fullscreen != _fullscreen) {
+        _fullscreen = fullscreen;
+        Resized.Raise(_screenSize);
+    }
+}
+
 void HeadlessPlatform::SetScreenSize(glm::ivec2 size)
 {
     size = glm::max(size, glm::ivec2(1));

@@ -22,7 +22,8 @@ public:
 
     glm::ivec2 ScreenSize() const override { return _screenSize; }
     void SetResolution(int width, int height, bool fullscreen, int refreshRate) override;
-    void SetFullscreen(bool fullscreen) override { _fullscreen = fullscreen; }
+    // Tells Resized, as a window does.
+    void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return _fullscreen; }
 
     // --- injection ---

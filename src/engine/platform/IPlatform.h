@@ -48,6 +48,8 @@ public:
 
     // Drawable size in pixels.
     virtual glm::ivec2 ScreenSize() const = 0;
+    // The window's size as the desktop counts it (smaller than the drawable on dense screens).
+    virtual glm::ivec2 WindowSize() const { return ScreenSize(); }
     PixelRect SafeArea() const;
     SafeAreaInsets Insets() const { return _insets; }
     void SetSafeAreaInsets(const SafeAreaInsets& insets) { _insets = insets; }

@@ -161,6 +161,14 @@ glm::ivec2 SdlPlatform::ScreenSize() const
     return {std::max(w, 1), std::max(h, 1)};
 }
 
+glm::ivec2 SdlPlatform::WindowSize() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
 glm::vec2 SdlPlatform::ToScreen(float windowX, float windowY) const
 {
     int ww = 0;

@@ -35,6 +35,7 @@ public:
     double Now() const override;
 
     glm::ivec2 ScreenSize() const override;
+    glm::ivec2 WindowSize() const override;
     void SetResolution(int width, int height, bool fullscreen, int refreshRate) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
