@@ -22,6 +22,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Display.h"
 #include "engine/runtime/FrameRun.h"
+#include "engine/runtime/WindowMemory.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/TextEngine.h"
 #include "engine/version/BuildInfo.h"
@@ -149,8 +150,14 @@ int Run(const PlayOptions& options, Clock::time_point started)
     if (!options.fontFile.empty()) {
         scene.Service<TextEngine>().SetFontFile(options.fontFile);
     }
+    // A window opened by hand comes back as the player left it; one sized on the command line
+    // or made for a screenshot is neither restored nor remembered.
+    const bool remembersWindow = !options.headless && !options.windowSize && options.screenshot.empty();
     WindowOptions windowOptions;
     windowOptions.size = options.windowSize.value_or(glm::ivec2(540, 960));
+    if (remembersWindow) {
+        windowOptions.size = WindowMemory::StoredSize(store).value_or(windowOptions.size);
+    }
     windowOptions.fitToDesktop = !options.windowSize && options.screenshot.empty();
     windowOptions.vsync = options.screenshot.empty();
     std::string error;
@@ -158,6 +165,13 @@ int Run(const PlayOptions& options, Clock::time_point started)
     if (!display) {
         std::fprintf(stderr, "tuko: %s\n", error.c_str());
         return 1;
+    }
+    std::optional<WindowMemory> windowMemory;
+    if (remembersWindow) {
+        if (WindowMemory::StoredFullscreen(store)) {
+            display->platform->SetFullscreen(true);
+        }
+        windowMemory.emplace(*display->platform, store);
     }
 
     ThemeLibrary library(scene, catalogue);
