@@ -37,6 +37,7 @@ void GameInterface::OnUpdate(float /*deltaTime*/) { _wave.KeepCameraLevel(); }
 void GameInterface::OnDestroy()
 {
     _view.Stop();
+    _zoom.Stop();
     _wave.Stop();
     _hints.KillLoops();
     UnsubscribeFromController();
@@ -66,6 +67,7 @@ void GameInterface::StartBoard()
         Stop(nullptr, false);
     }
     _standing.NewGeneration();
+    _zoom.Start();
     // Whatever flew over the last board is gone; confetti belongs to the solved wave alone.
     if (confetti) {
         confetti->Stop(true);
@@ -192,11 +194,27 @@ GameTile* GameInterface::ProcessPressOn(GameTile& tile, std::optional<std::span<
     return _picking.PressTile(tile, allowed);
 }
 
-void GameInterface::ProcessDragBegin(glm::vec2 /*delta*/) { _view.DragBegin(); }
+// Two fingers pinch the zoom; only one turns the view.
+void GameInterface::ProcessDragBegin(glm::vec2 /*delta*/)
+{
+    if (!_zoom.Pinching()) {
+        _view.DragBegin();
+    }
+}
 
-void GameInterface::ProcessDrag(glm::vec2 delta) { _view.Drag(delta); }
+void GameInterface::ProcessDrag(glm::vec2 delta)
+{
+    if (!_zoom.Pinching()) {
+        _view.Drag(delta);
+    }
+}
 
-void GameInterface::ProcessDragEnd(glm::vec2 delta) { _view.DragEnd(delta); }
+void GameInterface::ProcessDragEnd(glm::vec2 delta)
+{
+    if (!_zoom.Pinching()) {
+        _view.DragEnd(delta);
+    }
+}
 
 void GameInterface::SpinCamera(float velocity, float drag) { _view.SpinCamera(velocity, drag); }
 
@@ -230,6 +248,7 @@ void GameInterface::Stop(std::function<void()> callback, bool animate)
     }
     _wave.EndWithCameraHome();
     _view.GoHome();
+    _zoom.Stop();
 
     _standing.swapping = false;
     _picking.DropSelection(true);

@@ -18,6 +18,7 @@
 #include "board/BoardSurroundings.h"
 #include "board/BoardTeardown.h"
 #include "board/BoardView.h"
+#include "board/BoardZoom.h"
 #include "board/DecorationDraw.h"
 #include "board/GameInterfaceSettings.h"
 #include "board/GameTile.h"
@@ -124,6 +125,7 @@ public:
     void ProcessDrag(glm::vec2 delta);
     void ProcessDragEnd(glm::vec2 delta);
     void SpinCamera(float velocity, float drag);
+    BoardZoom& Zoom() { return _zoom; }
     void ShowHint();
     void PunchHintedTiles(GameTile* tile, float delay);
     void OnTileSwap(Tile* first, Tile* second, bool userInitiated);
@@ -181,6 +183,7 @@ private:
     BoardHints _hints{*this, _standing};
     BoardPicking _picking{*this, _standing, _pools, _hints};
     BoardView _view{*this};
+    BoardZoom _zoom{*this};
     SolvedWave _wave{*this, _standing};
     BoardTeardown _teardown;
 
