@@ -399,6 +399,10 @@ void GameScreen::OnShortcut(engine::Key key)
     } else if (key == engine::Key::H && top == this && _hintButton) {
         // As a tap on the hint button: refused while it is away, with its sound and bounce.
         _hintButton->Click({});
+    } else if ((key == engine::Key::ZoomIn || key == engine::Key::ZoomOut) && top == this) {
+        if (GameInterface* board = GameInterface::Instance()) {
+            board->Zoom().ZoomNotches(key == engine::Key::ZoomIn ? 1.0f : -1.0f);
+        }
     }
 }
 

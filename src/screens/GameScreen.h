@@ -73,7 +73,7 @@ public:
     void OnGameScreenDragEnd(const engine::PointerData& data);
     // Enter on the keyboard's tile cursor: a press on that tile.
     void OnBoardKeyPressed(GameTile& tile);
-    // Keys the focus does not use: P pauses (and resumes), H asks for a hint.
+    // Keys the focus does not use: P pauses (and resumes), H asks for a hint, + and - zoom.
     void OnShortcut(engine::Key key);
     BoardKeyboardCursor* KeyboardCursor() const { return _keyboardCursor.get(); }
 
