@@ -75,9 +75,9 @@ void KeyboardFocus::Unregister(FocusTarget& target)
     }
 }
 
-UIScreen* KeyboardFocus::ScreenOf(const FocusTarget& target) const
+UIScreen* KeyboardFocus::ScreenOf(const engine::Node& from)
 {
-    for (const engine::Node* node = &target.FocusNode(); node; node = node->Parent()) {
+    for (const engine::Node* node = &from; node; node = node->Parent()) {
         if (auto* screen = node->Get<UIScreen>()) {
             return screen;
         }

@@ -52,12 +52,14 @@ public:
 
     // Targets that may take the focus now, in reading order.
     std::vector<FocusTarget*> Reachable() const;
+    // The screen a node stands on (its nearest screen above), and whether the keys reach it now.
+    static UIScreen* ScreenOf(const engine::Node& node);
+    bool OnTop(const UIScreen* screen) const;
 
     engine::Event<engine::Key> Shortcut;
 
 private:
-    UIScreen* ScreenOf(const FocusTarget& target) const;
-    bool OnTop(const UIScreen* screen) const;
+    UIScreen* ScreenOf(const FocusTarget& target) const { return ScreenOf(target.FocusNode()); }
     void SetCurrent(FocusTarget* target);
     bool Step(int direction);
     bool Move(engine::Key arrow);
