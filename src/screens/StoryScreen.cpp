@@ -14,6 +14,7 @@
 #include "screens/StorySlide.h"
 #include "services/LanguageManager.h"
 #include "ui/FadeGroupTransitionable.h"
+#include "ui/KeyPressAnywhere.h"
 #include "ui/UIScreenManager.h"
 #include "ui/UITouchListener.h"
 
@@ -34,6 +35,7 @@ StoryScreen& StoryScreen::Create(ScreenKit& kit, engine::Node& root)
     engine::Node& touch = kit.Stretch(node, "Touch");
     kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
     touch.Add<UITouchListener>().Press.SubscribeUnscoped([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
+    touch.Add<KeyPressAnywhere>([&screen] { screen.OnScreenPressed(); });
 
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();  // over the backdrop and the touch area

@@ -11,6 +11,7 @@
 #include "screens/ScreenKit.h"
 #include "screens/StoryScreen.h"
 #include "services/LanguageManager.h"
+#include "ui/KeyPressAnywhere.h"
 #include "ui/SpatialTransitionable.h"
 #include "ui/TransitionableLabel.h"
 #include "ui/UIScreenManager.h"
@@ -41,6 +42,7 @@ TitleScreen& TitleScreen::Create(ScreenKit& kit, engine::Node& root)
     engine::Node& touch = kit.Stretch(node, "Touch");
     kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
     touch.Add<UITouchListener>().Press.SubscribeUnscoped([&screen](const engine::PointerData&) { screen.OnScreenPressed(); });
+    touch.Add<KeyPressAnywhere>([&screen] { screen.OnScreenPressed(); });
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();
 

@@ -10,6 +10,7 @@
 #include "screens/ScreenKit.h"
 #include "services/LanguageManager.h"
 #include "ui/FitCanvasToCamera.h"
+#include "ui/KeyPressAnywhere.h"
 #include "ui/SpatialTransitionable.h"
 #include "ui/TransitionableLabel.h"
 #include "ui/UIScreenManager.h"
@@ -31,6 +32,7 @@ VictoryScreen& VictoryScreen::Create(ScreenKit& kit, engine::Node& root)
     engine::Node& touch = kit.Stretch(node, "Touch");
     kit.Rounded(touch, {0, 0, 0, 0}, 0.0f);
     touch.Add<UITouchListener>().Press.SubscribeUnscoped([&screen](const engine::PointerData&) { screen.OnGameScreenPressed(); });
+    touch.Add<KeyPressAnywhere>([&screen] { screen.OnGameScreenPressed(); });
 
     engine::Node& safe = ScreenKit::SafeArea(node);
     safe.SetAsLastSibling();  // over the backdrop and the touch area

@@ -19,6 +19,7 @@
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
 #include "ui/FadeGroupTransitionable.h"
+#include "ui/KeyPressAnywhere.h"
 #include "ui/PointerClickRelay.h"
 #include "ui/SpatialTransitionableSettings.h"
 #include "ui/TransitionableLabel.h"
@@ -131,6 +132,8 @@ SelectScreens BuildSelectScreens(Node& screensRoot, Node& viewParent, engine::Ca
         s.overlayCanvas = &overlayCanvas;
         s.tutorialPressListener = &catcher;
     });
+    // Enter or Space moves the tutorial on as a press on the catcher does.
+    catcher.Add<KeyPressAnywhere>([&level] { level.OnGameScreenPressed(); });
     out.levelSelect = &level;
     return out;
 }
