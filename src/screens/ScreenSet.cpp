@@ -17,7 +17,10 @@
 #include "progression/hubs/CatalogueHubs.h"
 #include "progression/hubs/HubBuilder.h"
 #include "progression/hubs/LevelHub.h"
+#include "progression/hubs/LevelTile.h"
+#include "progression/hubs/TransferTile.h"
 #include "progression/hubs/WorldHub.h"
+#include "progression/hubs/WorldTile.h"
 #include "progression/select/LevelSelectScreen.h"
 #include "progression/select/WorldSelectScreen.h"
 #include "screens/ControlsScreen.h"
@@ -27,6 +30,7 @@
 #include "screens/GameScreenCharacterStage.h"
 #include "screens/ScreenKit.h"
 #include "ui/UIScreenManager.h"
+#include "ui/WorldFocusTarget.h"
 #include "world/characters/CharacterManager.h"
 #include "world/characters/CharacterStage.h"
 #include "world/characters/HubCharacters.h"
@@ -108,6 +112,9 @@ void ScreenSet::Build(BoardStage& stage, LevelManager& levels, CharacterStage& c
     const WorldHubLayout worlds = WorldHubLayoutOf(_catalogue.worldHub, levels.settings.Worlds());
     _worldHub = &BuildWorldHub(*_select.hubView, worlds, _art, _worldHubSettings);
     AttachWorldHub(_select, *_worldHub, camera);
+    for (WorldTile* tile : _worldHub->worldTiles) {
+        AddKeyboardStop(*tile, camera, _select.worldSelect->GetNode());
+    }
     _front = std::make_unique<FrontScreens>(_scene, screensRoot, platform, stage.cameraHolder, &stage.Fit(), &characters.Tuko(),
                                             &characters.Ruvo());
     // The game screen shows the persistent controls' pause button, which opens the pause screen.
@@ -122,6 +129,14 @@ void ScreenSet::Build(BoardStage& stage, LevelManager& levels, CharacterStage& c
     const auto hookUp = [this, &camera, &characters](LevelHub& hub) {
         hub.worldCamera = &camera;
         AddHubCharacters(hub, characters.Cast());
+        for (HubTile* tile : {static_cast<HubTile*>(hub.enterTile), static_cast<HubTile*>(hub.exitTile)}) {
+            if (tile) {
+                AddKeyboardStop(*tile, camera, _select.levelSelect->GetNode());
+            }
+        }
+        for (LevelTile* tile : hub.levelTiles) {
+            AddKeyboardStop(*tile, camera, _select.levelSelect->GetNode());
+        }
         hub.showStory = [this](const std::string& story) { _front->TellStory(*_manager, story); };
     };
     _factory->onBuilt = hookUp;
@@ -131,6 +146,23 @@ void ScreenSet::Build(BoardStage& stage, LevelManager& levels, CharacterStage& c
 
     // Registers every screen under the root as it starts, and shows the controls and the title.
     _manager = &screensRoot.AddWith<UIScreenManager>([&platform](UIScreenManager& manager) { manager.platform = &platform; });
+}
+
+void ScreenSet::AddKeyboardStop(HubTile& tile, const engine::Camera& camera, const engine::Node& screen)
+{
+    auto& stop = tile.GetNode().Add<WorldFocusTarget>();
+    stop.camera = &camera;
+    stop.screenNode = &screen;
+    stop.radius = _art.tileRadius * HubScale * 0.9f;
+    stop.offset = glm::vec3(0.0f, _art.tileHeight * HubScale, 0.0f);
+    // What a tap could reach: an open tile, fully shown, while the hub takes taps and its
+    // tutorial is not talking.
+    stop.canFocus = [this, &tile] {
+        const Node* tutorial = _select.levelSelect->tutorialPressListener;
+        return tile.GetTileState() != TileState::Locked && tile.State() == TransitionState::ShowFinish && TakesTaps()
+               && !(tutorial && tutorial->ActiveInHierarchy());
+    };
+    stop.activate = [&tile] { tile.OnPointerClick({}); };
 }
 
 bool ScreenSet::TakesTaps() const { return _raycaster && _raycaster->Enabled(); }

@@ -13,12 +13,14 @@ class CharacterStage;
 class FrontScreens;
 class GameScreen;
 class GameScreenCharacterStage;
+class HubTile;
 class LevelManager;
 class ThemeLibrary;
 class UIScreenManager;
 class WorldHub;
 struct GameCatalogue;
 namespace engine {
+class Camera;
 class IPlatform;
 class Material;
 class Node;
@@ -59,6 +61,9 @@ public:
     bool Playing() const;
 
 private:
+    // The keyboard reaches the tile as a stop of the screen's focus; Enter taps it.
+    void AddKeyboardStop(HubTile& tile, const engine::Camera& camera, const engine::Node& screen);
+
     engine::Scene& _scene;
     const GameCatalogue& _catalogue;
     engine::Node* _artHolder = nullptr;
