@@ -5,6 +5,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "ui/FocusRing.h"
@@ -45,6 +46,7 @@ void KeyboardFocus::Attach(engine::IPlatform& platform, engine::Node& parent)
         }
     });
     engine::Node& ringCanvas = _scene.CreateNode("Focus Ring", &parent);
+    ringCanvas.SetLayer(static_cast<int>(engine::LayerId::UI));
     auto& canvas = ringCanvas.Add<engine::Canvas>();
     canvas.mode = engine::CanvasMode::ScreenOverlay;
     canvas.sortingOrder = kRingSortingOrder;
@@ -95,18 +97,22 @@ bool KeyboardFocus::OnTop(const UIScreen* screen) const
     if (active.empty()) {
         return false;
     }
-    const UIScreen* newest = active.back();
+    // A popup that is up (or coming) covers every screen, whatever started showing after it.
+    const UIScreen* popup = nullptr;
+    for (auto it = active.rbegin(); it != active.rend() && !popup; ++it) {
+        popup = (*it)->IsPopup() && (*it)->State() < TransitionState::HideStart ? *it : nullptr;
+    }
     if (!screen) {
-        return !newest->IsPopup();
+        return !popup;
     }
     if (screen->State() != TransitionState::ShowFinish) {
         return false;
     }
-    if (newest->IsPopup()) {
-        return screen == newest;
+    if (popup) {
+        return screen == popup;
     }
     // The persistent controls sit on every screen that is not a popup.
-    return screen == newest || screen->layer == UIScreenLayer::Persistent || screen->Id() == UIScreenId::Controls;
+    return screen == active.back() || screen->layer == UIScreenLayer::Persistent || screen->Id() == UIScreenId::Controls;
 }
 
 std::vector<FocusTarget*> KeyboardFocus::Reachable() const

@@ -153,6 +153,20 @@ TEST_F(KeyboardScreens, APopupTakesTheFocusAndGivesItBack)
     EXPECT_NE(saver->Value(), before);
 }
 
+// A popup asked for with the screen under it arrives first; the screen coming after it is still
+// under it.
+TEST_F(KeyboardScreens, APopupKeepsTheFocusOverAScreenThatArrivesAfterIt)
+{
+    manager->Transition(SID::Title, SID::Settings);
+    Seconds(2.0f);
+    manager->Transition(SID::Settings, SID::Title);  // the title waits for the settings to leave
+    manager->Show(SID::Quit);
+    Seconds(2.0f);
+    ASSERT_EQ(manager->ActiveScreens().back()->Id(), SID::Title);
+    Press(Key::Tab);
+    EXPECT_TRUE(Focus().Current() == quit->_yesButton || Focus().Current() == quit->_noButton);
+}
+
 TEST_F(KeyboardScreens, KeysWaitWhileScreensMoveAndUnusedKeysGoOut)
 {
     std::vector<Key> shortcuts;

@@ -26,6 +26,7 @@
 #include "screens/TitleScreen.h"
 #include "screens/VictoryScreen.h"
 #include "services/LanguageManager.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/UIScreenManager.h"
 
 namespace tuko {
@@ -107,7 +108,8 @@ TEST_P(ScreensPicture, ShowsItsContent)
         VictoryScreen::Create(kit, root);
         PauseScreen::Create(kit, root);
         SettingsScreen::Create(kit, root);
-        auto& manager = root.Add<UIScreenManager>();
+        // With the platform, as in the game: its keys move the focus, whose ring draws over all.
+        auto& manager = root.AddWith<UIScreenManager>([&](UIScreenManager& m) { m.platform = platform.get(); });
         const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
         for (int i = 0; i < 60; ++i) {
             loop.Step(1.0f / 60.0f);
@@ -161,6 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
              [](const Picture& p) {
                  EXPECT_TRUE(Near(p.At({140, 470}), kButton)) << "resume";
                  EXPECT_GT(p.Marks({160, 330}, {380, 370}), 20) << "paused";
+             }},
+        Case{"pause_focus",
+             [](UIScreenManager& m, StoryScreen&) {
+                 m.Transition(UIScreenId::Title, UIScreenId::Game);
+                 m.Show(UIScreenId::Pause);
+                 m.GetScene().Service<KeyboardFocus>().SetVisible(true);  // as after a key
+             },
+             [](const Picture& p) {
+                 EXPECT_TRUE(Near(p.At({140, 470}), kButton)) << "resume";
+                 // The ring's bright band runs just outside the focused button's left edge.
+                 bool ring = false;
+                 for (float x = 60.0f; x < 140.0f && !ring; x += 1.0f) {
+                     ring = Near(p.At({x, 470}), glm::vec3(1.0f));
+                 }
+                 EXPECT_TRUE(ring) << "the focus ring around resume";
              }},
         Case{"settings", [](UIScreenManager& m, StoryScreen&) { m.Transition(UIScreenId::Title, UIScreenId::Settings); },
              [](const Picture& p) {
