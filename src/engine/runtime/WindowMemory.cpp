@@ -27,7 +27,8 @@ std::optional<glm::ivec2> WindowMemory::StoredSize(const PreferenceStore& store)
 
 bool WindowMemory::StoredFullscreen(const PreferenceStore& store) { return store.GetInt(FullscreenKey, 0) != 0; }
 
-WindowMemory::WindowMemory(IPlatform& platform, PreferenceStore& store) : _platform(platform), _store(store)
+WindowMemory::WindowMemory(IPlatform& platform, PreferenceStore& store)
+    : _platform(platform), _store(store), _wasFullscreen(platform.IsFullscreen())
 {
     _resized = platform.Resized.Subscribe([this](glm::ivec2) { Record(); });
 }
@@ -36,12 +37,15 @@ void WindowMemory::Record()
 {
     const bool fullscreen = _platform.IsFullscreen();
     _store.SetInt(FullscreenKey, fullscreen ? 1 : 0);
-    // Full screen is the desktop's size; the window keeps the size it had before.
-    if (!fullscreen) {
+    // Full screen is the desktop's size; the window keeps the size it had before. Just out of
+    // full screen the window still reports the desktop's size until it is given its own back,
+    // which comes as a resize of its own.
+    if (!fullscreen && !_wasFullscreen) {
         const glm::ivec2 size = _platform.WindowSize();
         _store.SetInt(WidthKey, size.x);
         _store.SetInt(HeightKey, size.y);
     }
+    _wasFullscreen = fullscreen;
 }
 
 }  // namespace tuko::engine

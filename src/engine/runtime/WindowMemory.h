@@ -32,6 +32,7 @@ private:
 
     IPlatform& _platform;
     PreferenceStore& _store;
+    bool _wasFullscreen = false;
     Subscription _resized;
 };
 

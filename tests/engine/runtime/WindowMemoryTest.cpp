@@ -45,9 +45,22 @@ TEST_F(WindowMemoryFile, TheNextRunOpensAsThePlayerLeftTheWindow)
         window.SetScreenSize({1920, 1080});
         ASSERT_TRUE(store.Save());
     }
+    {
+        PreferenceStore store(File());
+        EXPECT_TRUE(WindowMemory::StoredFullscreen(store));
+        EXPECT_EQ(WindowMemory::StoredSize(store), glm::ivec2(720, 1100)) << "full screen keeps the window's own size for later";
+        HeadlessPlatform window({1920, 1080});
+        window.SetFullscreen(true);
+        WindowMemory memory(window, store);
+        // Out of full screen the window first still has the desktop's size, then its own.
+        window.SetFullscreen(false);
+        EXPECT_EQ(WindowMemory::StoredSize(store), glm::ivec2(720, 1100));
+        window.SetScreenSize({700, 1000});
+        ASSERT_TRUE(store.Save());
+    }
     PreferenceStore store(File());
-    EXPECT_TRUE(WindowMemory::StoredFullscreen(store));
-    EXPECT_EQ(WindowMemory::StoredSize(store), glm::ivec2(720, 1100)) << "full screen keeps the window's own size for later";
+    EXPECT_FALSE(WindowMemory::StoredFullscreen(store));
+    EXPECT_EQ(WindowMemory::StoredSize(store), glm::ivec2(700, 1000));
 }
 
 TEST_F(WindowMemoryFile, SizesNoWindowCouldHaveAreIgnored)
