@@ -144,14 +144,12 @@ std::vector<FocusTarget*> KeyboardFocus::Reachable() const
     return out;
 }
 
-FocusTarget* KeyboardFocus::Current() const
+bool KeyboardFocus::IsReachable(const FocusTarget* target) const
 {
-    if (!_current) {
-        return nullptr;
-    }
-    const std::vector<FocusTarget*> reachable = Reachable();
-    return std::find(reachable.begin(), reachable.end(), _current) != reachable.end() ? _current : nullptr;
+    return target && target->CanTakeFocus() && OnTop(ScreenOf(*target)) && target->FocusRect().has_value();
 }
+
+FocusTarget* KeyboardFocus::Current() const { return IsReachable(_current) ? _current : nullptr; }
 
 void KeyboardFocus::SetCurrent(FocusTarget* target)
 {
@@ -172,14 +170,17 @@ void KeyboardFocus::Focus(FocusTarget& target) { SetCurrent(&target); }
 
 void KeyboardFocus::Refresh()
 {
-    const std::vector<FocusTarget*> reachable = Reachable();
-    if (_current && std::find(reachable.begin(), reachable.end(), _current) == reachable.end()) {
+    if (_current && !IsReachable(_current)) {
         if (const UIScreen* screen = ScreenOf(*_current)) {
             _remembered[screen] = _current;
         }
         SetCurrent(nullptr);
     }
-    if (_current || reachable.empty()) {
+    if (_current) {
+        return;
+    }
+    const std::vector<FocusTarget*> reachable = Reachable();
+    if (reachable.empty()) {
         return;
     }
     // A screen coming back to the top gets the target it had; a new one starts at its first.

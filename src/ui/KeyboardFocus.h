@@ -60,6 +60,7 @@ public:
 
 private:
     UIScreen* ScreenOf(const FocusTarget& target) const { return ScreenOf(target.FocusNode()); }
+    bool IsReachable(const FocusTarget* target) const;
     void SetCurrent(FocusTarget* target);
     bool Step(int direction);
     bool Move(engine::Key arrow);
