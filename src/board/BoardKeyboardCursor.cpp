@@ -9,7 +9,6 @@
 #include "board/GameTile.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
-#include "puzzle/GameController.h"
 #include "ui/KeyboardFocus.h"
 
 namespace tuko {
@@ -92,9 +91,10 @@ float BoardKeyboardCursor::CellSpacing() const
 
 bool BoardKeyboardCursor::CanTakeFocus() const
 {
+    // A solved board still takes the cursor: the press that goes on after it is the screen's to
+    // read (the board itself refuses it).
     const GameInterface* board = GameInterface::Instance();
-    const GameController* controller = GameController::Instance();
-    return board && board->FullyShown() && !board->IsTearingDown() && controller && !controller->IsSolved() && Tile();
+    return board && board->FullyShown() && !board->IsTearingDown() && Tile();
 }
 
 std::optional<ScreenRect> BoardKeyboardCursor::FocusRect() const
