@@ -4,17 +4,20 @@
 #include <span>
 #include <utility>
 
+#include "board/BoardKeyboardCursor.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/EventScheduler.h"
 #include "puzzle/GameController.h"
 #include "puzzle/Tile.h"
 #include "screens/TutorialTexts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
 #include "ui/UITouchListener.h"
@@ -35,9 +38,14 @@ void Call(const std::function<void()>& callback)
 
 }  // namespace
 
+TutorialScreen::TutorialScreen() = default;
+TutorialScreen::~TutorialScreen() = default;
+
 void TutorialScreen::OnCreate()
 {
     UIScreen::OnCreate();
+    _keyboardCursor = std::make_unique<BoardKeyboardCursor>(GetScene().Service<KeyboardFocus>(), GetNode(),
+                                                            [this](GameTile& tile) { OnBoardKeyPressed(tile); });
     if (overlayCanvas) {
         overlayCanvas->SetEnabled(false);
     }
@@ -56,6 +64,7 @@ void TutorialScreen::OnStart()
 
 void TutorialScreen::OnDestroy()
 {
+    _keyboardCursor.reset();
     _panel.Forget();
     if (_camera) {
         engine::KillTweensOf(*_camera);
@@ -161,6 +170,20 @@ void TutorialScreen::TutorialStep(std::function<void()> onTextHidden, std::funct
 
 void TutorialScreen::OnGameScreenPressed(const engine::PointerData& data)
 {
+    PressBoard([&data](GameInterface& board, std::optional<std::span<const HexCoordinates>> allowed) {
+        return board.ProcessPress(data.position, allowed);
+    });
+}
+
+void TutorialScreen::OnBoardKeyPressed(GameTile& tile)
+{
+    PressBoard([&tile](GameInterface& board, std::optional<std::span<const HexCoordinates>> allowed) {
+        return board.ProcessPressOn(tile, allowed);
+    });
+}
+
+void TutorialScreen::PressBoard(const BoardPress& press)
+{
     if (_tutorialStep == 0) {
         TutorialStep(nullptr, nullptr);
         return;
@@ -184,7 +207,7 @@ void TutorialScreen::OnGameScreenPressed(const engine::PointerData& data)
     const bool hinted = controller && controller->TryGetHintTiles(firstHint, secondHint);
     const std::optional<std::span<const HexCoordinates>> allowed =
         _targetCoordinates ? std::optional<std::span<const HexCoordinates>>(*_targetCoordinates) : std::nullopt;
-    GameTile* pressed = board->ProcessPress(data.position, allowed);
+    GameTile* pressed = press(*board, allowed);
     if (!pressed || !pressed->GetTile()) {
         return;
     }

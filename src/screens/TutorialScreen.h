@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -21,7 +23,9 @@ namespace engine {
 class Canvas;
 class Node;
 }  // namespace engine
+class BoardKeyboardCursor;
 class Character;
+class GameInterface;
 class GameTile;
 class UIButton;
 class UITouchListener;
@@ -44,6 +48,9 @@ class UITouchListener;
 //   9  text 8, well done      any press -> camera down, then the victory popup
 class TutorialScreen : public UIScreen {
 public:
+    TutorialScreen();
+    ~TutorialScreen() override;
+
     // --- editor references ---
     TutorialTextPanel _panel;
     UIButton* _hintButton = nullptr;
@@ -70,6 +77,9 @@ public:
     bool TryGoBack() override { return false; }
 
     void OnGameScreenPressed(const engine::PointerData& data);
+    // Enter on the keyboard's tile cursor: the same lesson step as a press on that tile.
+    void OnBoardKeyPressed(GameTile& tile);
+    BoardKeyboardCursor* KeyboardCursor() const { return _keyboardCursor.get(); }
     void OnHintButtonPressed();
     // The board's solved wave is halfway.
     void OnGameFinished();
@@ -104,6 +114,9 @@ protected:
     void OnHideFinished() override;
 
 private:
+    using BoardPress = std::function<GameTile*(GameInterface&, std::optional<std::span<const HexCoordinates>>)>;
+    // A press on the board, by pointer or by key, as the current step takes it.
+    void PressBoard(const BoardPress& press);
     // What each step does with its advancing input, and once its next text is in.
     void AdvanceOnPress();
     void PointAtWaterwayEnds();
@@ -133,6 +146,7 @@ private:
     engine::Subscription _pressed;
     engine::Subscription _hintPressed;
     engine::Subscription _hintShown;
+    std::unique_ptr<BoardKeyboardCursor> _keyboardCursor;
 };
 
 }  // namespace tuko

@@ -10,6 +10,7 @@
 
 #include "../board/BoardFixture.h"
 #include "ScreensFixture.h"
+#include "board/BoardKeyboardCursor.h"
 #include "board/GameInterface.h"
 #include "board/GameTile.h"
 #include "engine/canvas/PointerDispatcher.h"
@@ -25,6 +26,7 @@
 #include "screens/VictoryScreen.h"
 #include "services/LanguageManager.h"
 #include "ui/FadeGroupTransitionable.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/UIButton.h"
 #include "ui/UIScreenManager.h"
 
@@ -352,6 +354,64 @@ TEST_F(TutorialFixture, ItsSuggestedTapsCarryAPlayerThroughTheWholeLessonAndItsV
     StepSeconds(1.0f);
     EXPECT_EQ(manager->ActiveScreenId(), SID::LevelSelect);
     EXPECT_FALSE(manager->IsInteractionBlocked());
+}
+
+// The same lesson with the keyboard alone: Tab reaches the board's cursor or the hint button,
+// the arrows walk to the tile the lesson points at, Enter does what the tap would.
+TEST_F(TutorialFixture, TheKeyboardAloneCarriesAPlayerThroughTheLesson)
+{
+    KeyboardFocus& focus = _scene->Service<KeyboardFocus>();
+    const auto key = [&](engine::Key k) {
+        focus.HandleKey(k);
+        Step();
+    };
+    const auto tabTo = [&](const FocusTarget* wanted) {
+        for (int i = 0; i < 20 && focus.Current() != wanted; ++i) {
+            key(engine::Key::Tab);
+        }
+        return focus.Current() == wanted;
+    };
+    BoardKeyboardCursor* cursor = tutorial->KeyboardCursor();
+    focus.SetVisible(true);
+    for (int guard = 0; guard < 40; ++guard) {
+        const std::vector<glm::vec2> taps = WaitForTaps();
+        if (tutorial->Step() >= 10) {
+            break;
+        }
+        ASSERT_FALSE(taps.empty()) << "the lesson asked for nothing at step " << tutorial->Step();
+        const glm::vec2 point = taps.front();
+        if (tutorial->Step() == 7) {  // the lesson points at the hint button
+            ASSERT_TRUE(tabTo(tutorial->_hintButton));
+            key(engine::Key::Enter);
+            continue;
+        }
+        // The tile under the suggested tap, if there is one; otherwise any tile will do.
+        GameTile* target = nullptr;
+        for (const auto& [cell, tile] : Board().GameTileMap()) {
+            target = !target && glm::distance(ScreenPoint(*tile), point) < 30.0f ? tile : target;
+        }
+        ASSERT_TRUE(tabTo(cursor)) << "the board is a stop of the focus at step " << tutorial->Step();
+        for (int i = 0; target && i < 40 && cursor->Tile() != target; ++i) {
+            const glm::vec2 way = ScreenPoint(*target) - ScreenPoint(*cursor->Tile());
+            key(std::abs(way.x) > std::abs(way.y) ? (way.x > 0 ? engine::Key::Right : engine::Key::Left)
+                                                   : (way.y > 0 ? engine::Key::Up : engine::Key::Down));
+        }
+        ASSERT_TRUE(!target || cursor->Tile() == target);
+        key(engine::Key::Enter);
+    }
+    ASSERT_EQ(tutorial->Step(), 10);
+    EXPECT_TRUE(Controller().IsSolved());
+    EXPECT_TRUE(std::none_of(presses.begin(), presses.end(), [](const auto& p) { return !p.second; })) << "a key press was refused";
+    UIScreen* victory = manager->GetScreen(SID::Victory);
+    for (int i = 0; i < 600 && (victory->State() != TransitionState::ShowFinish || manager->IsInteractionBlocked()); ++i) {
+        Step();
+    }
+    key(engine::Key::Enter);
+    for (int i = 0; i < 900 && tutorial->State() != TransitionState::HideFinish; ++i) {
+        Step();
+    }
+    StepSeconds(1.0f);
+    EXPECT_EQ(manager->ActiveScreenId(), SID::LevelSelect) << "Enter on the victory goes on as a tap";
 }
 
 }  // namespace
