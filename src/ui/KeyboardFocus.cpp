@@ -192,8 +192,21 @@ void KeyboardFocus::Refresh()
         }
     }
     if (_visible) {
-        SetCurrent(reachable.front());
+        SetCurrent(FirstOnScreen(reachable));
     }
+}
+
+FocusTarget* KeyboardFocus::FirstOnScreen(const std::vector<FocusTarget*>& reachable) const
+{
+    // The screen's own first target before the persistent controls' corner buttons.
+    const UIScreenManager* manager = UIScreenManager::Instance();
+    const UIScreen* newest = manager && !manager->ActiveScreens().empty() ? manager->ActiveScreens().back() : nullptr;
+    for (FocusTarget* target : reachable) {
+        if (ScreenOf(*target) == newest) {
+            return target;
+        }
+    }
+    return reachable.front();
 }
 
 bool KeyboardFocus::Step(int direction)
@@ -221,7 +234,7 @@ bool KeyboardFocus::Move(Key arrow)
     }
     const std::optional<ScreenRect> from = _current ? _current->FocusRect() : std::nullopt;
     if (!from) {
-        SetCurrent(reachable.front());
+        SetCurrent(FirstOnScreen(reachable));
         return true;
     }
     // The nearest target ahead, a sideways step counting double so the focus keeps its line.

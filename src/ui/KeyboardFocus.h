@@ -61,6 +61,7 @@ public:
 private:
     UIScreen* ScreenOf(const FocusTarget& target) const { return ScreenOf(target.FocusNode()); }
     bool IsReachable(const FocusTarget* target) const;
+    FocusTarget* FirstOnScreen(const std::vector<FocusTarget*>& reachable) const;
     void SetCurrent(FocusTarget* target);
     bool Step(int direction);
     bool Move(engine::Key arrow);
