@@ -20,7 +20,7 @@ rules_tests=(
   foundation=tuko_foundation_tests
   puzzle=tuko_puzzle_tests
   content/data=tuko_content_data_tests
-  tools="tuko_cli_tests tuko_tools_levels_tests"
+  tools="tuko_cli_tests tuko_tools_levels_tests tuko_tools_prefs_tests"
 )
 cmake -S . -B "$clang_build" -DCMAKE_CXX_COMPILER=clang++ -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # shellcheck disable=SC2046  # each entry's targets are words

@@ -218,10 +218,16 @@ int Run(const PlayOptions& options, Clock::time_point started)
     if (options.screenshot.empty()) {
         run.frames = options.frames;
     } else {
-        // After the frames asked for, or a second after the screen opened has settled.
+        // After the frames asked for, or a second after the screen opened has settled. Only the
+        // last few frames before the picture are drawn: game time runs the same either way.
+        constexpr int kSettleFrames = 60;
+        constexpr int kDrawnFrames = 10;
+        display->SetDrawing(options.frames > 0 && options.frames <= kDrawnFrames);
         run.beforePresent = [&, settledFrames = 0](int frame) mutable {
             settledFrames = Settled(options, game) ? settledFrames + 1 : 0;
-            if (options.frames > 0 ? frame < options.frames : settledFrames < 60) {
+            const int framesLeft = options.frames > 0 ? options.frames - frame : kSettleFrames - settledFrames;
+            display->SetDrawing(framesLeft <= kDrawnFrames);
+            if (framesLeft > 0) {
                 return true;
             }
             if (!display->SaveScreenshot(options.screenshot)) {

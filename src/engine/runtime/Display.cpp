@@ -51,7 +51,11 @@ std::optional<Display> OpenDisplay(bool headless, glm::ivec2 headlessSize, const
         platform.PumpEvents();
         settings.screenSize = platform.ScreenSize();
     }));
-    display.hooks.push_back(loop.AddHook(FramePhase::Render, [&renderer, &scene](float) { renderer.Render(scene); }));
+    display.hooks.push_back(loop.AddHook(FramePhase::Render, [&renderer, &scene, drawing = display.drawing.get()](float) {
+        if (*drawing) {
+            renderer.Render(scene);
+        }
+    }));
     settings.screenSize = platform.ScreenSize();
     return display;
 }

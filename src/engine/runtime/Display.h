@@ -25,6 +25,11 @@ struct Display {
 
     // The last drawn frame as a PNG; false when it cannot be read back or written.
     bool SaveScreenshot(const std::string& path) const;
+    // Frames are drawn while this is on (the default). A scripted run that keeps only its last
+    // picture turns it off until shortly before, so the software renderer does not draw every
+    // frame of the way there.
+    void SetDrawing(bool on) { *drawing = on; }
+    std::unique_ptr<bool> drawing = std::make_unique<bool>(true);  // where the render hook looks
 
     std::vector<Subscription> hooks;  // last: removed from the loop before the rest goes
 };
