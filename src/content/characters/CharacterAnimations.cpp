@@ -277,8 +277,9 @@ void CharacterAnimations::BuildEvilWindow()
         dismiss[i] = &d;
     }
     AnimationClip& outro = NewClip("Ruvo Outro", false);
+    // A stomp, then he turns his back on the mended board and sulks: he stays in his window.
     Stomp(outro, 1.4f);
-    outro.Add(std::string(Bone::Body), TransformProperty::ScaleY, Keys({{1.4f, 1.0f}, {1.8f, 0.05f}}));
+    outro.Add(std::string(Bone::Body), TransformProperty::RotationY, Keys({{1.4f, 0.0f}, {1.8f, 160.0f}}));
     Event(outro, 1.8f, "Hide");
 
     c.AddState("Appear", &appear);
