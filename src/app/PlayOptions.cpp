@@ -98,6 +98,11 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
                 return false;
             }
             out.untilLevel = n;
+        } else if (a == "--slow-frames") {
+            if (!number(n, 1, 1000)) {
+                return false;
+            }
+            out.slowFrames = n;
         } else if (a == "--all") {
             out.all = true;
         } else if (a == "--headless") {
@@ -182,6 +187,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& out, st
         error = "--until stops a campaign: add --autoplay --campaign";
         return false;
     }
+    if (out.slowFrames > 0 && !out.campaign) {
+        error = "--slow-frames lists a campaign's slowest frames: add --autoplay --campaign";
+        return false;
+    }
     if (out.campaign) {
         out.open = "title";
     }
@@ -244,6 +253,7 @@ std::string PlayUsageText()
            "  --autoplay            play by hints as a player would, exit 0 when done (a level, from the first unsolved alone; a hub; the title)\n"
            "  --campaign            with --autoplay: the whole game, title to outro, tapped as a player would\n"
            "  --until ID            with --campaign: stop once level ID is solved\n"
+           "  --slow-frames N       with --campaign: also list the N slowest frames' logic times and screens\n"
            "  --headless            no window, simulated time, as fast as the machine allows (with --autoplay or --frames)\n"
            "  --frames N            stop after N frames (or take the --screenshot then)\n"
            "  --screenshot FILE     save a PNG once the screen opened has settled (or after --frames N), then exit\n"

@@ -33,6 +33,7 @@ struct PlayOptions {
     // once that level is solved).
     bool campaign = false;
     std::optional<int> untilLevel;
+    int slowFrames = 0;  // with --campaign: list this many of the slowest logic frames at the end
     bool all = false;
     bool headless = false;
     std::string screenshot;

@@ -204,7 +204,11 @@ int Run(const PlayOptions& options, Clock::time_point started)
         }
     }
     if (options.campaign) {
-        return RunCampaign({options.untilLevel, options.headless}, game, game.Screens(), *display, loop);
+        CampaignOptions campaign;
+        campaign.untilLevel = options.untilLevel;
+        campaign.fixedStep = options.headless;
+        campaign.slowFramesShown = options.slowFrames;
+        return RunCampaign(campaign, game, game.Screens(), *display, loop);
     }
     if (options.autoplay && open == "title") {
         autoplay.PlayTitle();

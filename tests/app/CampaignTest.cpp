@@ -38,6 +38,29 @@ TEST_F(GameProcess, TheCampaignPlaysTheFirstWorldAndContinuesFromTheStoredProgre
     EXPECT_EQ(CampaignRoad(again.Out()), continued) << again.Out();
 }
 
+// The slowest frames follow the summary, slowest first, led by the worst it names.
+TEST_F(GameProcess, TheCampaignListsItsSlowestFramesAfterTheSummary)
+{
+    Process game = Tuko({"--headless", "--autoplay", "--campaign", "--until", "101", "--slow-frames", "3", "--data-dir", data.string()});
+    ASSERT_EQ(game.Wait(std::chrono::seconds(180)), 0) << game.Err() << game.Out();
+    const std::string out = game.Out();
+    std::smatch summary;
+    ASSERT_TRUE(std::regex_search(out, summary, std::regex(R"(\nframes \d+, worst logic frame ([0-9.]+) ms \(frame (\d+), on (\w+)\).*\n)"))) << out;
+    const std::string listed = summary.suffix();
+    const std::regex slow(R"(  slow frame (\d+): ([0-9.]+) ms on (\w+)\n)");
+    std::vector<double> times;
+    for (auto it = std::sregex_iterator(listed.begin(), listed.end(), slow); it != std::sregex_iterator(); ++it) {
+        if (times.empty()) {
+            EXPECT_EQ((*it)[1], summary[2].str()) << out;
+            EXPECT_EQ((*it)[2], summary[1].str()) << out;
+            EXPECT_EQ((*it)[3], summary[3].str()) << out;
+        }
+        times.push_back(std::stod((*it)[2]));
+    }
+    EXPECT_EQ(times.size(), 3u) << out;
+    EXPECT_TRUE(std::is_sorted(times.rbegin(), times.rend())) << out;
+}
+
 // A small phone and a landscape window: hub tiles are dragged into reach, and a hinted tile
 // under a character's window is brought out by turning the island (the second world's first
 // board has one on the small phone).
@@ -67,6 +90,8 @@ TEST_F(GameProcess, TheCampaignRefusesWhatItCannotDoAndSaysWhereItGotStuck)
         {{"--autoplay", "--campaign", "--level", "101"}, "--campaign"},
         {{"--autoplay", "--campaign", "--open", "world-select"}, "--campaign"},
         {{"--autoplay", "--until", "101"}, "--until"},
+        {{"--autoplay", "--slow-frames", "3"}, "--slow-frames"},
+        {{"--autoplay", "--campaign", "--slow-frames", "0"}, "--slow-frames"},
         {{"--autoplay", "--campaign", "--until", "9999"}, "no level 9999"},
         {{"--autoplay", "--campaign", "--until", "x"}, "--until"},
     };

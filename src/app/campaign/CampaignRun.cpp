@@ -1,5 +1,7 @@
 #include "app/campaign/CampaignRun.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -26,24 +28,13 @@ int RunCampaign(const CampaignOptions& options, GameScene& game, ScreenSet& hubs
     CampaignDriver driver(hubs, game, taps, log, options.untilLevel);
     engine::SequenceHandle play = loop.GetSequencer().Start(driver.Run());
 
-    LogicFrameMeter meter;
-    int overBudget = 0;
-    int worstFrame = 0;
-    UIScreenId worstScreen = UIScreenId::None;
+    LogicFrameMeter meter(kFrameBudgetMs, static_cast<std::size_t>(std::max(options.slowFramesShown, 1)));
     engine::FrameRun run;
     run.fixedStep = options.fixedStep;
     // Logic ends once the late updates (tweens, animators) are done, before the frame is drawn.
     // Hooks of a phase run in the order they were added: this one comes after the game's own.
-    int frame = 0;
-    const engine::Subscription logicDone = loop.AddHook(engine::FramePhase::LateUpdate, [&](float) {
-        const double ms = meter.End();
-        ++frame;
-        overBudget += ms > kFrameBudgetMs ? 1 : 0;
-        if (ms >= meter.WorstMilliseconds()) {
-            worstFrame = frame;
-            worstScreen = driver.CurrentScreen();
-        }
-    });
+    const engine::Subscription logicDone =
+        loop.AddHook(engine::FramePhase::LateUpdate, [&](float) { meter.End(driver.CurrentScreen()); });
     run.beforePresent = [&](int /*frame*/) {
         if (log.SinceProgress() > options.watchdogSeconds) {
             log.Fail("nothing happened for " + std::to_string(static_cast<int>(options.watchdogSeconds)) + " s of game time, waiting for " +
@@ -56,8 +47,14 @@ int RunCampaign(const CampaignOptions& options, GameScene& game, ScreenSet& hubs
     engine::RunFrames(loop, display, run);
     play.Stop();
 
+    const LogicFrameMeter::SlowFrame& worst = meter.Worst();
     std::printf("frames %d, worst logic frame %.2f ms (frame %d, on %s), mean %.3f ms, %d over %.0f ms\n", meter.Frames(),
-                meter.WorstMilliseconds(), worstFrame, ToString(worstScreen), meter.MeanMilliseconds(), overBudget, kFrameBudgetMs);
+                worst.milliseconds, worst.frame, ToString(worst.screen), meter.MeanMilliseconds(), meter.OverBudget(), kFrameBudgetMs);
+    if (options.slowFramesShown > 0) {
+        for (const LogicFrameMeter::SlowFrame& slow : meter.Slowest()) {
+            std::printf("  slow frame %d: %.2f ms on %s\n", slow.frame, slow.milliseconds, ToString(slow.screen));
+        }
+    }
     std::fflush(stdout);
     if (log.Failed()) {
         std::fprintf(stderr, "tuko: the campaign stopped on the %s screen: %s\n", ToString(driver.CurrentScreen()), log.Failure().c_str());

@@ -20,6 +20,7 @@ struct CampaignOptions {
     bool fixedStep = false;                  // headless: simulated 1/60 s frames, as fast as they go
     // With nothing new for this long (game seconds), the run is stuck.
     double watchdogSeconds = 60.0;
+    int slowFramesShown = 0;  // list this many of the slowest frames after the summary
 };
 
 // Plays the campaign on the hubs' screens, already open on the title, to its end: 0 once it is
