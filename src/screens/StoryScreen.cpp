@@ -65,6 +65,11 @@ StoryScreen& StoryScreen::Create(ScreenKit& kit, engine::Node& root)
         screen.slideHolders.push_back(&slide);
     }
     screen.entries = TukoStoryBook();
+    std::vector<std::vector<content::StoryPicture>> groups;
+    for (const SlideGroupEntry& entry : screen.entries) {
+        groups.push_back(entry.pictures);
+    }
+    screen._painting = std::make_unique<content::StoryPaintAhead>(std::move(groups), kPictureSize);
     return screen;
 }
 
@@ -102,8 +107,12 @@ void StoryScreen::SetActiveSlides(StorySlideGroup group)
     SlideGroupEntry& entry = entries[index];
     if (entry.sprites.size() < entry.pictures.size()) {
         entry.sprites.clear();
-        for (const content::StoryPicture& picture : entry.pictures) {
-            entry.sprites.push_back(content::PaintStoryPicture(picture, kPictureSize.x, kPictureSize.y));
+        if (_painting && index < _painting->GroupCount()) {
+            entry.sprites = _painting->Take(index);
+        } else {
+            for (const content::StoryPicture& picture : entry.pictures) {
+                entry.sprites.push_back(content::PaintStoryPicture(picture, kPictureSize.x, kPictureSize.y));
+            }
         }
     }
     _slideSprites = &entry.sprites;

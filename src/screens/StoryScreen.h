@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "content/models/StoryPaintAhead.h"
 #include "content/models/StoryPictures.h"
 #include "screens/StorySlideGroup.h"
 #include "services/LanguageTextId.h"
@@ -29,7 +30,7 @@ class StoryScreen : public UIScreen {
 public:
     struct SlideGroupEntry {
         StorySlideGroup group = StorySlideGroup::Intro;
-        std::vector<content::StoryPicture> pictures;      // painted the first time the group is told
+        std::vector<content::StoryPicture> pictures;      // painted ahead, while the game starts
         std::vector<std::shared_ptr<engine::Texture>> sprites;
         std::vector<glm::ivec2> spriteSizes;
         std::vector<LanguageTextId> texts;                 // one per picture
@@ -75,6 +76,7 @@ private:
     // The scheduler has no cancel: a pending prompt fires only if no slide came since.
     std::uint32_t _nextLabelCall = 0;
     std::vector<std::pair<StorySlide*, StateChangedEvent::Token>> _listening;
+    std::unique_ptr<content::StoryPaintAhead> _painting;  // the entries' pictures, as they were at Create
 };
 
 }  // namespace tuko
