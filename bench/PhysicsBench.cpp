@@ -95,6 +95,17 @@ void BM_PhysicsStep_50PropsOn60Hexagons(benchmark::State& state)
 }
 BENCHMARK(BM_PhysicsStep_50PropsOn60Hexagons)->Unit(benchmark::kMicrosecond);
 
+// What every frame of a standing board pays with nothing falling: the tiles touch their
+// neighbours but cannot push each other.
+void BM_PhysicsStep_60HexagonsNoProps(benchmark::State& state)
+{
+    Board board;
+    for (auto _ : state) {
+        board.world.Step(0.02f);
+    }
+}
+BENCHMARK(BM_PhysicsStep_60HexagonsNoProps)->Unit(benchmark::kMicrosecond);
+
 void BM_Raycast1000_Board(benchmark::State& state)
 {
     Board board;

@@ -141,7 +141,26 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+// The layers' groups and masks decide which pairs exist, as Bullet's own filter does; on top,
+// two objects that physics never moves (colliders without a body, kinematic bodies) make no
+// pair. Touching tiles would otherwise run a convex contact test against each other every step,
+// for a push neither can feel. Queries (rays, overlaps) walk the broadphase and do not use pairs.
+struct MovablePairsOnly final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
+    {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 || (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(objectA->isStaticOrKinematicObject() && objectB->isStaticOrKinematicObject());
+    }
+};
+
 struct PhysicsWorld::Bullet {
+    Bullet() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter); }
+
+    MovablePairsOnly filter;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;

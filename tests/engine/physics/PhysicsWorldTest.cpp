@@ -409,6 +409,40 @@ TEST_F(PhysicsTest, AKinematicBodyPushesWithTheSpeedOfItsNode)
     EXPECT_GT(ball.Get<RigidBody>()->Velocity().y, 3.0f);
 }
 
+// Things physics does not move make no contacts with each other; a prop held still inside the
+// reach of a tile or a kinematic paddle must still meet it the moment it is let go.
+TEST_F(PhysicsTest, APropLetGoOverWhatPhysicsDoesNotMoveLandsOnIt)
+{
+    struct Case {
+        const char* floor;
+        bool kinematicFloor;
+    };
+    for (const Case c : {Case{"tile", false}, Case{"kinematic paddle", true}}) {
+        SCOPED_TRACE(c.floor);
+        Node& floor = scene.CreateNode("Floor");
+        floor.SetLayer(TileLayer);
+        if (c.kinematicFloor) {
+            floor.Add<BoxCollider>(glm::vec3(2.0f, 0.5f, 2.0f));
+            floor.Add<RigidBody>(1.0f, true);
+        } else {
+            floor.Add<HexPrismCollider>(2.0f, 1.0f);
+        }
+        Node& ball = Ball({0, 0.8f, 0});
+        RigidBody& body = *ball.Get<RigidBody>();
+        body.SetKinematic(true);
+        for (int i = 0; i < 10; ++i) {
+            loop.Step(0.02f);
+        }
+        body.SetKinematic(false);
+        for (int i = 0; i < 100; ++i) {
+            loop.Step(0.02f);
+        }
+        EXPECT_NEAR(ball.Position().y, 0.75f, 0.05f) << "resting on the floor, not through it";
+        scene.DestroyImmediate(ball);
+        scene.DestroyImmediate(floor);
+    }
+}
+
 TEST_F(PhysicsTest, TheCollisionMatrixDecidesWhatRests)
 {
     struct Case {
