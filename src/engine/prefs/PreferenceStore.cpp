@@ -127,32 +127,6 @@ bool ParseInt(std::string_view text, std::int64_t& out)
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-bool SyncFolder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool ReadAll(int fd, std::string& out)
 {
     std::array<char, 16384> buffer{};
@@ -188,7 +162,11 @@ std::filesystem::path PreferenceStore::DefaultFolder()
     return std::filesystem::path(".") / "tuko";
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file, SaveFileSystem& files)
+    : _file(std::move(file)), _files(&files)
+{
+    Load();
+}
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value, std::less<>>& values)
 {
@@ -396,39 +374,62 @@ bool PreferenceStore::Save()
     if (_writeBlocked) {
         return false;  // the load said why, once
     }
+    const auto because = [](int error) { return std::string(" (") + std::strerror(error) + ")"; };
     const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::filesystem::path temp = _file;
     temp += ".tmp";
+    if (const int error = _files->MakeFolders(folder)) {
+        return SaveFailed("Preferences not saved: cannot create the folder " + folder.string() + because(error));
+    }
 
     const std::string text = Serialize(_values);
     // A fresh file every time: whatever a crash or someone else left under the temporary name
     // (a pipe would block the open) is dropped rather than written through.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::Error("Preferences not saved: cannot create " + temp.string() + " (" + ErrnoText() + ")");
-        return false;
+    _files->Remove(temp);
+    int fd = -1;
+    if (const int error = _files->Create(temp, fd)) {
+        return SaveFailed("Preferences not saved: cannot create " + temp.string() + because(error));
     }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const std::string writeError = written ? std::string() : ErrnoText();
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        log::Error("Preferences not saved: writing " + temp.string() + " failed (" + writeError + ")");
-        return false;
+    const char* step = "writing";
+    int error = _files->Write(fd, text);
+    if (error == 0) {
+        step = "syncing";
+        error = _files->Sync(fd);
     }
-    if (::rename(temp.c_str(), _file.c_str()) != 0) {
-        const std::string renameError = ErrnoText();
-        ::unlink(temp.c_str());
-        log::Error("Preferences not saved: cannot replace " + _file.string() + " (" + renameError + ")");
-        return false;
+    // Some file systems report a lost write only at close.
+    if (const int closeError = _files->Close(fd); error == 0 && closeError != 0) {
+        step = "closing";
+        error = closeError;
     }
-    // The rename is only durable once the folder entry is on disk too.
-    SyncFolder(folder);
+    if (error != 0) {
+        _files->Remove(temp);
+        return SaveFailed(std::string("Preferences not saved: ") + step + " " + temp.string() + " failed" + because(error));
+    }
+    if (const int renameError = _files->Rename(temp, _file)) {
+        _files->Remove(temp);
+        return SaveFailed("Preferences not saved: cannot replace " + _file.string() + because(renameError));
+    }
+    // The rename is only durable once the folder entry is on disk too. The file is whole either
+    // way; staying dirty makes the next save write it again.
+    if (const int syncError = _files->SyncFolder(folder)) {
+        return SaveFailed("Preferences saved, but a power cut could undo it: syncing the folder " + folder.string() +
+                          " failed" + because(syncError));
+    }
     _dirty = false;
+    if (_saveFailure) {
+        _saveFailure.reset();
+        log::Info("Preferences saved again");
+    }
     return true;
+}
+
+bool PreferenceStore::SaveFailed(std::string message)
+{
+    if (_saveFailure != message) {
+        log::Error(message);
+        _saveFailure = std::move(message);
+    }
+    return false;
 }
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t fallback) const

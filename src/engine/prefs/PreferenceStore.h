@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/prefs/SaveFileSystem.h"
+
 namespace tuko::engine {
 
 // The player's persistent key-value store: integers, floats and texts by key.
@@ -18,15 +20,17 @@ namespace tuko::engine {
 // folder: after a crash the file is either the previous save or the new one, whole. A file that
 // cannot be read is moved aside (prefs.corrupt-<time>) and the store starts empty; the player's
 // only copy is never overwritten. When it cannot be moved, or the path is no regular file at all
-// (a folder, a pipe), the store says so once and keeps its values in memory only.
+// (a folder, a pipe), the store says so once and keeps its values in memory only. A save the disk
+// refuses (full, read-only, an I/O error) leaves the last good file as it was; the store logs
+// the failure once, not at every retry, and keeps trying at the next save.
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     // A store that lives only in memory; Save keeps nothing.
     PreferenceStore() = default;
-    // A store backed by `file`, loaded at once.
-    explicit PreferenceStore(std::filesystem::path file);
+    // A store backed by `file`, loaded at once; saves go through `files`.
+    explicit PreferenceStore(std::filesystem::path file, SaveFileSystem& files = SaveFileSystem::Posix());
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -56,9 +60,9 @@ public:
     void DeleteAll();
     std::size_t Count() const { return _values.size(); }
 
-    // Writes the file if anything changed since the last save. False (with one log line) when
-    // the disk refused; the values stay in memory and the next save tries again. Always false,
-    // and quiet, when the load found the path unusable.
+    // Writes the file if anything changed since the last save. False when the disk refused: the
+    // values stay in memory, the next save tries again, and the log hears of each distinct
+    // failure once. Always false, and quiet, when the load found the path unusable.
     bool Save();
 
     // The file's text for a set of values, and its reading; exposed for tools and tests.
@@ -72,13 +76,17 @@ private:
     void Set(std::string_view key, Value value);
     void Load();
     void MoveAside(const std::string& reason);
+    bool SaveFailed(std::string message);
 
     std::filesystem::path _file;
+    SaveFileSystem* _files = &SaveFileSystem::Posix();
     std::map<std::string, Value, std::less<>> _values;
     std::optional<std::filesystem::path> _movedAside;
     bool _dirty = false;
     // Set when a damaged file could not be moved aside: saving would destroy it.
     bool _writeBlocked = false;
+    // The failure the last save logged, so that a retry failing the same way stays quiet.
+    std::optional<std::string> _saveFailure;
 };
 
 }  // namespace tuko::engine

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,11 +20,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/SaveFileSystem.h"
 
 namespace tuko::engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every saved version carries its number in two keys and a payload built from it, so a mix of
+// two versions shows.
+std::string Payload(int version) { return std::string(static_cast<std::size_t>(3000 + version % 700), static_cast<char>('a' + version % 26)); }
 
 class PrefsFolder : public ::testing::Test {
 protected:
@@ -223,6 +230,125 @@ TEST_F(PrefsFolder, RefusedWriteKeepsValuesAndSaysSo)
     EXPECT_EQ(store.GetInt("kept", 0), 9);
 }
 
+// The real file system, except that one chosen step fails with a chosen errno every time it is
+// reached, as a full or read-only disk does.
+class FailingFileSystem final : public SaveFileSystem {
+public:
+    enum class Step { None, MakeFolders, Create, Write, Sync, Close, Rename, SyncFolder };
+
+    Step failing = Step::None;
+    int error = 0;
+
+    int MakeFolders(const fs::path& folder) override
+    {
+        return Unless(Step::MakeFolders, [&] { return Real().MakeFolders(folder); });
+    }
+    int Create(const fs::path& file, int& fd) override { return Unless(Step::Create, [&] { return Real().Create(file, fd); }); }
+    int Write(int fd, std::string_view data) override
+    {
+        // A full disk takes part of the data before it refuses the rest.
+        return Unless(Step::Write, [&] { return Real().Write(fd, data); }, [&] { Real().Write(fd, data.substr(0, data.size() / 2)); });
+    }
+    int Sync(int fd) override { return Unless(Step::Sync, [&] { return Real().Sync(fd); }); }
+    // The descriptor goes either way.
+    int Close(int fd) override { return Unless(Step::Close, [&] { return Real().Close(fd); }, [&] { Real().Close(fd); }); }
+    int Rename(const fs::path& from, const fs::path& to) override
+    {
+        return Unless(Step::Rename, [&] { return Real().Rename(from, to); });
+    }
+    int SyncFolder(const fs::path& folder) override
+    {
+        return Unless(Step::SyncFolder, [&] { return Real().SyncFolder(folder); });
+    }
+    void Remove(const fs::path& file) override { Real().Remove(file); }
+
+private:
+    static SaveFileSystem& Real() { return SaveFileSystem::Posix(); }
+    // The real step, or, when it is the failing one, what the failure still does and its errno.
+    template <class Call, class OnFailure = void (*)()>
+    int Unless(Step step, Call real, OnFailure onFailure = [] {})
+    {
+        if (step != failing) {
+            return real();
+        }
+        onFailure();
+        return error;
+    }
+};
+
+TEST_F(PrefsFolder, EveryFailingSaveStepKeepsTheLastGoodFile)
+{
+    using Step = FailingFileSystem::Step;
+    struct Case {
+        const char* name;
+        Step step;
+        int error;
+        const char* logged;
+        // Whether the failed save's values are what the next start reads (the file was already
+        // replaced when the failure came).
+        bool newVersionKept;
+    };
+    const Case cases[] = {
+        {"folder cannot be made", Step::MakeFolders, EACCES, "cannot create the folder", false},
+        {"read-only folder", Step::Create, EACCES, "cannot create", false},
+        {"full disk", Step::Write, ENOSPC, "writing", false},
+        {"sync of the file", Step::Sync, EIO, "syncing", false},
+        {"write lost at close", Step::Close, EIO, "closing", false},
+        {"rename refused", Step::Rename, EPERM, "cannot replace", false},
+        {"sync of the folder", Step::SyncFolder, EIO, "syncing the folder", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            PreferenceStore first(file);
+            first.SetInt("n", 1);
+            first.SetString("payload", Payload(1));
+            ASSERT_TRUE(first.Save());
+        }
+        const std::string good = Read(file);
+
+        FailingFileSystem files;
+        files.failing = c.step;
+        files.error = c.error;
+        PreferenceStore store(file, files);
+        {
+            log::Capture capture;
+            // Several saves failing alike, as the game retries at every screen change.
+            for (int v = 2; v <= 4; ++v) {
+                store.SetInt("n", v);
+                store.SetString("payload", Payload(v));
+                EXPECT_FALSE(store.Save());
+            }
+            ASSERT_EQ(capture.Lines().size(), 1u) << "each failure is reported once";
+            EXPECT_NE(capture.Lines()[0].find(c.logged), std::string::npos) << capture.Lines()[0];
+            EXPECT_NE(capture.Lines()[0].find(std::strerror(c.error)), std::string::npos) << capture.Lines()[0];
+        }
+        EXPECT_EQ(store.GetInt("n", 0), 4) << "the values stay in memory";
+        EXPECT_FALSE(fs::exists(folder / "prefs.tmp")) << "no half-written file is left behind";
+        if (!c.newVersionKept) {
+            EXPECT_EQ(Read(file), good) << "the last good file is untouched";
+        }
+        {
+            log::Capture nextStart;
+            PreferenceStore next(file);
+            EXPECT_TRUE(nextStart.Lines().empty()) << "the next start finds a whole file";
+            const int n = c.newVersionKept ? 4 : 1;
+            EXPECT_EQ(next.GetInt("n", 0), n);
+            EXPECT_EQ(next.GetString("payload", ""), Payload(n));
+        }
+
+        // The disk recovers: the next save goes through and says so.
+        files.failing = Step::None;
+        log::Capture recovery;
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(recovery.Lines().size(), 1u);
+        EXPECT_TRUE(recovery.Contains("saved again"));
+        EXPECT_EQ(PreferenceStore(file).GetInt("n", 0), 4);
+    }
+}
+
 TEST(PreferenceStore, InMemoryStoreWritesNothing)
 {
     PreferenceStore store;
@@ -259,10 +385,6 @@ TEST(PreferenceStore, DataFolderFollowsTheEnvironment)
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);
 }
-
-// Every saved version carries its number in two keys and a payload built from it, so a mix of
-// two versions shows.
-std::string Payload(int version) { return std::string(static_cast<std::size_t>(3000 + version % 700), static_cast<char>('a' + version % 26)); }
 
 TEST_F(PrefsFolder, KilledMidSaveLeavesOneWholeVersion)
 {
