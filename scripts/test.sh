@@ -29,3 +29,16 @@ for entry in "${rules_tests[@]}"; do
   ctest --test-dir "$clang_build/tests/${entry%%=*}" --output-on-failure -j "$jobs" --timeout 600
 done
 scripts/compare-compilers.sh "$build/tools/tuko-cli" "$clang_build/tools/tuko-cli"
+
+# Fuzzing: with clang, every fuzz target over the instrumented libraries, under ASan and UBSan,
+# for TUKO_FUZZ_SECONDS (30) each, all side by side so the whole run takes about that long on any
+# number of cores. A crash fails the run; its input stays in build-fuzz/fuzz/crashes/.
+fuzz_build=${TUKO_FUZZ_BUILD_DIR:-build-fuzz}
+if command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -DTUKO_FUZZ=ON -DTUKO_ASAN=ON -DTUKO_BUILD_GAME=OFF \
+    -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$fuzz_build" -j "$jobs" --target tuko_fuzz_all
+  ctest --test-dir "$fuzz_build" -L fuzz -j 5 --output-on-failure
+else
+  echo "test.sh: clang++ not found, the fuzz runs are skipped"
+fi
