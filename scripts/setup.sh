@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config          # toolchain
   clang                                      # second compiler: boards must not depend on it
+  libclang-rt-dev                            # libFuzzer and the sanitizer runtimes for the fuzz runs
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
   libglm-dev                                 # vector and quaternion maths
   libsdl2-dev                                # window, input, timing
