@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,8 +58,10 @@ public:
         long peakKiB = 0;     // the process's peak resident memory
     };
 
-    // Starts `game args...`, standard output and error going to `logs`/out-N and err-N.
-    GameRun(const fs::path& game, const std::vector<std::string>& args, const fs::path& logs)
+    // Starts `game args...`, standard output and error going to `logs`/out-N and err-N;
+    // `inChild` runs in the new process just before the game starts.
+    GameRun(const fs::path& game, const std::vector<std::string>& args, const fs::path& logs,
+            const std::function<void()>& inChild = {})
     {
         static int runs = 0;
         const int n = runs++;
@@ -76,6 +79,9 @@ public:
                 argv.push_back(const_cast<char*>(a.c_str()));
             }
             argv.push_back(nullptr);
+            if (inChild) {
+                inChild();
+            }
             ::execv(game.c_str(), argv.data());
             ::_exit(127);
         }
