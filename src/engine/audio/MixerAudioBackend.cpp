@@ -194,10 +194,14 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip)
     // Long clips convert on a worker, where there are threads to have one.
     if (clip.Length() > kBackgroundSeconds && ThreadPool::ThreadsAvailable()) {
         if (!_converting.contains(clip.Id())) {
-            // The worker reads the clip's samples; clips are content and outlive the audio system.
-            _converting.emplace(clip.Id(), std::async(std::launch::async, [&clip, device] {
-                                    return Convert(clip.Samples(), clip.Channels(), clip.SampleRate(), device);
-                                }));
+            // The worker converts a copy: whoever owns the clip may drop it before the conversion
+            // ends (the game does, when it quits right after starting).
+            std::vector<std::int16_t> samples(clip.Samples().begin(), clip.Samples().end());
+            _converting.emplace(clip.Id(), std::async(std::launch::async,
+                                                      [samples = std::move(samples), channels = clip.Channels(),
+                                                       rate = clip.SampleRate(), device] {
+                                                          return Convert(samples, channels, rate, device);
+                                                      }));
         }
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -251,6 +252,24 @@ TEST(AudioSystem, ALongClipPlaysOnceConvertedInTheBackground)
     EXPECT_FALSE(stopped.IsPlaying());
     channel.Stop();
     EXPECT_FALSE(channel.IsPlaying());
+}
+
+// The game drops its clips before its audio system goes, possibly while a long one is still
+// converting on the worker (a start quit at once): the worker must not read the dropped clip.
+TEST(AudioSystem, AClipDroppedWhileItConvertsIsNotReadAfterwards)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int round = 0; round < 5; ++round) {
+        auto audio = std::make_unique<AudioSystem>();
+        ASSERT_FALSE(audio->IsSilent());
+        // Big enough to live in pages of its own, which go back to the system when it is freed.
+        auto music = std::make_unique<AudioClip>(Beep(60.0f, 44100));
+        AudioChannel& channel = audio->CreateChannel("music");
+        channel.SetClip(music.get());
+        channel.Play();
+        music.reset();
+        audio.reset();
+    }
 }
 
 }  // namespace
