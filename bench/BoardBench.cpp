@@ -172,7 +172,7 @@ BENCHMARK(BM_BoardFrameAllTweens)->Unit(benchmark::kMicrosecond);
 
 // Drawn frames of the largest board, standing still or with a pair of tiles swapping every
 // half second, at a phone's portrait size and at 1280x720; skipped without a display. The
-// counters give the median and worst frame, which is what a player feels.
+// counters give the median, 99th-percentile and worst frame, which is what a player feels.
 void BM_BoardRenderedFrame(benchmark::State& state)
 {
     if (!HaveCatalogue(state)) {
@@ -235,6 +235,7 @@ void BM_BoardRenderedFrame(benchmark::State& state)
         std::sort(times.begin(), times.end());
         const RenderStats& stats = renderer->Stats();
         state.counters["median ms"] = times[times.size() / 2];
+        state.counters["p99 ms"] = times[times.size() * 99 / 100];
         state.counters["worst ms"] = times.back();
         state.counters["over 33 ms"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](double t) { return t > 33.0; }));
         state.counters["meshes"] = stats.meshesDrawn;
