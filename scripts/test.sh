@@ -42,3 +42,13 @@ if command -v clang++ >/dev/null; then
 else
   echo "test.sh: clang++ not found, the fuzz runs are skipped"
 fi
+
+# The soak, only with TUKO_LONG_TESTS=1 (it takes many minutes): three whole campaigns in a row.
+# The run above has played them in the normal build for each run's peak memory; an ASan build
+# plays them again for memory errors and leaks.
+if [ "${TUKO_LONG_TESTS:-}" = 1 ]; then
+  asan_build=${TUKO_ASAN_BUILD_DIR:-build-asan}
+  cmake -S . -B "$asan_build" -DTUKO_ASAN=ON -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$asan_build" -j "$jobs" --target tuko_faults_soak_tests
+  ctest --test-dir "$asan_build" -L soak --output-on-failure
+fi
