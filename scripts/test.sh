@@ -13,7 +13,7 @@ cmake -S . -B "$build" -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/
 cmake --build "$build" -j "$jobs"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -LE soak
 
 # The second compiler builds only what decides a board, to keep CI short: test folder and its target.
 rules_tests=(
@@ -43,10 +43,11 @@ else
   echo "test.sh: clang++ not found, the fuzz runs are skipped"
 fi
 
-# The soak, only with TUKO_LONG_TESTS=1 (it takes many minutes): three whole campaigns in a row.
-# The run above has played them in the normal build for each run's peak memory; an ASan build
-# plays them again for memory errors and leaks.
+# The soak, only with TUKO_LONG_TESTS=1 (it takes many minutes): three whole campaigns in a row,
+# in the normal build for each run's peak memory (printed), then in an ASan build for memory
+# errors and leaks.
 if [ "${TUKO_LONG_TESTS:-}" = 1 ]; then
+  ctest --test-dir "$build" -L soak --output-on-failure -V
   asan_build=${TUKO_ASAN_BUILD_DIR:-build-asan}
   cmake -S . -B "$asan_build" -DTUKO_ASAN=ON -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$asan_build" -j "$jobs" --target tuko_faults_soak_tests
