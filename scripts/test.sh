@@ -38,7 +38,8 @@ if command -v clang++ >/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -DTUKO_FUZZ=ON -DTUKO_ASAN=ON -DTUKO_BUILD_GAME=OFF \
     -DTUKO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$fuzz_build" -j "$jobs" --target tuko_fuzz_all
-  ctest --test-dir "$fuzz_build" -L fuzz -j 5 --output-on-failure
+  fuzz_targets=$(ctest --test-dir "$fuzz_build" -L fuzz -N | grep -c "Test *#")
+  ctest --test-dir "$fuzz_build" -L fuzz -j "$fuzz_targets" --output-on-failure
 else
   echo "test.sh: clang++ not found, the fuzz runs are skipped"
 fi
