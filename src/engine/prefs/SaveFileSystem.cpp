@@ -56,8 +56,12 @@ public:
         if (fd < 0) {
             return errno;
         }
-        const int error = ::fsync(fd) == 0 ? 0 : errno;
+        int error = ::fsync(fd) == 0 ? 0 : errno;
         ::close(fd);
+        // Some file systems cannot sync a folder at all; there is nothing more to wait for.
+        if (error == EINVAL) {
+            error = 0;
+        }
         return error;
     }
 
