@@ -47,7 +47,11 @@ TEST(WholeGameKilled, ProgressNeverShrinksAndTheCampaignStillRunsToTheEnd)
     const Progress final = ReadProgress(data);
     ASSERT_TRUE(final.whole) << final.problem;
     EXPECT_TRUE(Missing(kept.completedLevels, final.completedLevels).empty());
-    EXPECT_GE(final.collectedItems.size(), kept.collectedItems.size());
+    EXPECT_TRUE(Missing(kept.collectedItems, final.collectedItems).empty());
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_EQ(entry.path().filename().string().find("prefs.corrupt"), std::string::npos)
+            << "a start found the file damaged and set it aside: " << entry.path();
+    }
 }
 
 }  // namespace
