@@ -37,20 +37,17 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$(cat "$scratch/display")"
 fi
 
-milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rows=()
 row() { rows+=("$(printf '%-52s %s' "$1" "$2")"); }
 
-# Start to the title's first frame: the whole process, from exec to the first frame's picture
-# written and the process gone, on a data folder that has seen a start before (the usual case).
+# Start to the title's first frame on screen, as the game times it from the top of main, on a
+# data folder that has seen a start before (the usual case).
 data=$scratch/data
-"$tuko" --frames 1 --screenshot "$scratch/title.png" --data-dir "$data" >/dev/null 2>&1
+"$tuko" --frames 1 --data-dir "$data" >/dev/null 2>&1
 starts=()
 for _ in 1 2 3 4 5; do
-  begin=$(milliseconds)
-  "$tuko" --frames 1 --screenshot "$scratch/title.png" --data-dir "$data" >/dev/null 2>&1
-  starts+=($(($(milliseconds) - begin)))
+  starts+=("$("$tuko" --time-first-frame --frames 1 --data-dir "$data" 2>/dev/null | sed -nE 's/^first frame ([0-9.]+) ms$/\1/p')")
 done
 row "start to the title's first frame (median of 5)" "$(printf '%s\n' "${starts[@]}" | median) ms  (${starts[*]})"
 
