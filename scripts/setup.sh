@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config          # toolchain
+  ccache                                     # the test command builds from the last run's objects
   clang                                      # second compiler: boards must not depend on it
   libclang-rt-dev                            # libFuzzer and the sanitizer runtimes for the fuzz runs
   libgtest-dev libgmock-dev libbenchmark-dev # tests and benchmarks
