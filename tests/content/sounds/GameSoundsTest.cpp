@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -117,6 +118,27 @@ TEST(GameSounds, AreTheSameOnEveryStart)
     const GameSounds again = GameSounds::Synthesize();
     EXPECT_TRUE(std::equal(again.music.Samples().begin(), again.music.Samples().end(), Sounds().music.Samples().begin()));
     EXPECT_TRUE(std::equal(again.ambient.Samples().begin(), again.ambient.Samples().end(), Sounds().ambient.Samples().begin()));
+}
+
+// FNV-1a over the 16-bit samples: a change to how the loops are made must not change a sample.
+std::uint64_t Fingerprint(const AudioClip& clip)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const std::int16_t s : clip.Samples()) {
+        for (const int shift : {0, 8}) {
+            h ^= (static_cast<std::uint16_t>(s) >> shift) & 0xffu;
+            h *= 0x100000001b3ull;
+        }
+    }
+    return h;
+}
+
+TEST(GameSounds, LoopsKeepTheirFrozenSamples)
+{
+    EXPECT_EQ(Sounds().music.FrameCount(), 1411200u);
+    EXPECT_EQ(Fingerprint(Sounds().music), 0x93b63d27ba3c9a96ull);
+    EXPECT_EQ(Sounds().ambient.FrameCount(), 1280000u);
+    EXPECT_EQ(Fingerprint(Sounds().ambient), 0x642995a7cf79bfadull);
 }
 
 }  // namespace
