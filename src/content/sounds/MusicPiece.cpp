@@ -82,20 +82,33 @@ bool InChord(const Chord& chord, float note)
     return false;
 }
 
-}  // namespace
+// One note of the score: which rendered voice sounds when, how loud and where.
+struct Note {
+    const std::vector<float>* voice;
+    double start;
+    float gain;
+    float pan;
+};
 
-engine::AudioClip MakeMusicPiece()
+// The whole piece as notes over the instruments' rendered voices, in the order they mix.
+struct Score {
+    Instrument<synth::Tone> pad;
+    Instrument<synth::Strike> bass;
+    Instrument<synth::Strike> marimba;
+    Instrument<synth::Strike> bell;
+    std::vector<Note> notes;
+};
+
+void Compose(Score& score)
 {
-    const double length = Bar * static_cast<double>(Progression.size());
-    std::vector<float> samples(static_cast<std::size_t>(length * Rate) * 2, 0.0f);
-    const synth::Target out{samples, 2, Rate, true};
     synth::Rng rng{0x7a11e5u};
-
-    Instrument<synth::Tone> pad({.duration = static_cast<float>(Bar), .attack = 0.7f, .release = 1.2f, .second = 0.2f,
-                                 .third = 0.05f, .tremoloHz = 0.3f, .tremoloDepth = 0.15f});
-    Instrument<synth::Strike> bass({.decay = 0.7f, .attack = 0.012f, .second = 0.25f, .third = 0.05f});
-    Instrument<synth::Strike> marimba({.decay = 0.3f, .attack = 0.0025f, .fourth = 0.25f});
-    Instrument<synth::Strike> bell({.decay = 0.65f, .attack = 0.004f, .second = 0.12f});
+    const auto play = [&score](const std::vector<float>& voice, double start, float gain, float pan) {
+        score.notes.push_back({&voice, start, gain, pan});
+    };
+    auto& pad = score.pad;
+    auto& bass = score.bass;
+    auto& marimba = score.marimba;
+    auto& bell = score.bell;
 
     int melodyIndex = 4;  // starts on G5
     for (std::size_t bar = 0; bar < Progression.size(); ++bar) {
@@ -104,18 +117,18 @@ engine::AudioClip MakeMusicPiece()
 
         const float pans[3] = {-0.35f, 0.0f, 0.35f};
         for (int i = 0; i < 3; ++i) {
-            synth::Mix(out, pad.Note(chord.pad[static_cast<std::size_t>(i)]), t0, 0.05f, pans[i]);
+            play(pad.Note(chord.pad[static_cast<std::size_t>(i)]), t0, 0.05f, pans[i]);
         }
 
         for (int half = 0; half < 2; ++half) {
-            synth::Mix(out, bass.Note(chord.bass), t0 + 2.0 * Beat * half, half == 0 ? 0.32f : 0.24f, 0.0f);
+            play(bass.Note(chord.bass), t0 + 2.0 * Beat * half, half == 0 ? 0.32f : 0.24f, 0.0f);
         }
 
         const std::array<float, 4> upper{chord.pad[0] + 12, chord.pad[1] + 12, chord.pad[2] + 12, chord.bass + 36};
         const auto& pattern = Patterns[rng.Next() % Patterns.size()];
         for (int step = 0; step < 8; ++step) {
             const float accent = step % 4 == 0 ? 1.0f : (step % 2 == 0 ? 0.8f : 0.6f);
-            synth::Mix(out, marimba.Note(upper[static_cast<std::size_t>(pattern[static_cast<std::size_t>(step)])]),
+            play(marimba.Note(upper[static_cast<std::size_t>(pattern[static_cast<std::size_t>(step)])]),
                        t0 + 0.5 * Beat * step, 0.11f * accent, -0.25f);
         }
 
@@ -139,12 +152,33 @@ engine::AudioClip MakeMusicPiece()
             if (strong && !InChord(chord, Scale[static_cast<std::size_t>(melodyIndex)])) {
                 melodyIndex += melodyIndex + 1 < static_cast<int>(Scale.size()) ? 1 : -1;
             }
-            synth::Mix(out, bell.Note(Scale[static_cast<std::size_t>(melodyIndex)]), t0 + Beat * beat, strong ? 0.16f : 0.12f,
+            play(bell.Note(Scale[static_cast<std::size_t>(melodyIndex)]), t0 + Beat * beat, strong ? 0.16f : 0.12f,
                        0.3f);
         }
     }
-    synth::Normalize(samples, 0.7f);
-    return engine::AudioClip("Music", Rate, 2, std::move(samples));
+}
+
+}  // namespace
+
+engine::AudioClip MakeMusicPiece()
+{
+    Score score{
+        .pad = Instrument<synth::Tone>({.duration = static_cast<float>(Bar), .attack = 0.7f, .release = 1.2f, .second = 0.2f,
+                                        .third = 0.05f, .tremoloHz = 0.3f, .tremoloDepth = 0.15f}),
+        .bass = Instrument<synth::Strike>({.decay = 0.7f, .attack = 0.012f, .second = 0.25f, .third = 0.05f}),
+        .marimba = Instrument<synth::Strike>({.decay = 0.3f, .attack = 0.0025f, .fourth = 0.25f}),
+        .bell = Instrument<synth::Strike>({.decay = 0.65f, .attack = 0.004f, .second = 0.12f}),
+        .notes = {},
+    };
+    Compose(score);
+    const double length = Bar * static_cast<double>(Progression.size());
+    const auto mixWindow = [&score](synth::LoopWindow window) {
+        for (const Note& note : score.notes) {
+            synth::MixInto(window, *note.voice, note.start, note.gain, note.pan);
+        }
+    };
+    return engine::AudioClip::FromPcm16("Music", Rate, 2,
+                             synth::RenderLoop(static_cast<std::size_t>(length * Rate), 2, Rate, 0.7f, [&] { return mixWindow; }));
 }
 
 }  // namespace tuko::content

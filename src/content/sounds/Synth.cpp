@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
+
 // The mixing loops read one buffer and add into another; say so to each compiler's vectoriser,
 // so it skips the run-time overlap check.
 #if defined(__clang__)
@@ -154,13 +156,13 @@ std::vector<float> RenderTone(Tone t, int sampleRate)
 
 void AddTone(Target target, const Tone& t) { Mix(target, RenderTone(t, target.sampleRate), t.start, t.amplitude, t.pan); }
 
-void AddGlide(Target target, const Glide& g)
+std::vector<float> RenderGlide(const Glide& g, int sampleRate, std::size_t maxFrames)
 {
-    Writer out(target, g.start, g.pan);
-    const float fs = static_cast<float>(target.sampleRate);
-    const std::size_t length = std::min(static_cast<std::size_t>(g.duration * fs), target.Frames());
+    const float fs = static_cast<float>(sampleRate);
+    std::vector<float> voice(std::min(static_cast<std::size_t>(g.duration * fs), maxFrames));
+    const std::size_t length = voice.size();
     if (length == 0) {
-        return;
+        return voice;
     }
     const float ratio = std::pow(g.toHz / g.fromHz, 1.0f / static_cast<float>(length));
     const float attackFrames = std::max(1.0f, g.attack * fs);
@@ -170,7 +172,7 @@ void AddGlide(Target target, const Glide& g)
     float hz = g.fromHz;
     float phase = 0.0f;
     float decay = 1.0f;
-    for (std::size_t n = 0; n < length && out.Valid(); ++n) {
+    for (std::size_t n = 0; n < length; ++n) {
         const float fn = static_cast<float>(n);
         float env = fn < attackFrames ? fn / attackFrames : decay;
         if (fn >= attackFrames) {
@@ -185,8 +187,20 @@ void AddGlide(Target target, const Glide& g)
         if (phase > Tau) {
             phase -= Tau;
         }
-        out.Add(std::sin(phase) * g.amplitude * env);
+        voice[n] = std::sin(phase) * g.amplitude * env;
         hz *= ratio;
+    }
+    return voice;
+}
+
+void AddGlide(Target target, const Glide& g)
+{
+    Writer out(target, g.start, g.pan);
+    for (const float value : RenderGlide(g, target.sampleRate, target.Frames())) {
+        if (!out.Valid()) {
+            break;
+        }
+        out.Add(value);
     }
 }
 
@@ -231,6 +245,88 @@ void Mix(Target target, std::span<const float> voice, double startSeconds, float
             break;
         }
     }
+}
+
+void MixInto(LoopWindow window, std::span<const float> voice, double startSeconds, float gain, float pan)
+{
+    const std::size_t frames = window.Frames();
+    if (window.loopFrames == 0 || frames == 0 || voice.empty()) {
+        return;
+    }
+    const long long loop = static_cast<long long>(window.loopFrames);
+    long long start = std::llround(startSeconds * window.sampleRate);
+    start = ((start % loop) + loop) % loop;
+    const PanGains g = Pan(pan);
+    const float left = gain * g.left;
+    const float right = gain * g.right;
+    const long long length = static_cast<long long>(voice.size());
+    // Voice sample i lands on loop frame (start + i) mod loop: each lap of a long voice may
+    // cross the window once more.
+    for (long long lap = 0;; ++lap) {
+        const long long first = static_cast<long long>(window.first) + lap * loop - start;  // voice sample at the window's start
+        if (first >= length) {
+            break;
+        }
+        const long long from = std::max(first, 0ll);
+        const long long to = std::min(first + static_cast<long long>(frames), length);
+        if (from >= to) {
+            continue;
+        }
+        const std::size_t run = static_cast<std::size_t>(to - from);
+        float* __restrict out = window.samples.data() + static_cast<std::size_t>(from - first) * static_cast<std::size_t>(window.channels);
+        const float* __restrict in = voice.data() + from;
+        if (window.channels == 1) {
+            TUKO_LOOP_NO_ALIAS
+            for (std::size_t i = 0; i < run; ++i) {
+                out[i] += in[i] * gain;
+            }
+        } else {
+            TUKO_LOOP_NO_ALIAS
+            for (std::size_t i = 0; i < run; ++i) {
+                out[2 * i] += in[i] * left;
+                out[2 * i + 1] += in[i] * right;
+            }
+        }
+    }
+}
+
+std::vector<std::int16_t> RenderLoop(std::size_t frames, int channels, int sampleRate, float peak,
+                                     const std::function<WindowFill()>& source, const WindowFill& finish)
+{
+    constexpr std::size_t WindowFrames = 8192;
+    const std::size_t width = static_cast<std::size_t>(channels);
+    std::vector<float> buffer(WindowFrames * width);
+    const auto run = [&](const auto& each) {
+        const WindowFill fill = source();
+        for (std::size_t first = 0; first < frames; first += WindowFrames) {
+            const std::span<float> samples(buffer.data(), std::min(WindowFrames, frames - first) * width);
+            std::fill(samples.begin(), samples.end(), 0.0f);
+            const LoopWindow window{samples, channels, sampleRate, first, frames};
+            fill(window);
+            each(window);
+        }
+    };
+    float loudest = 0.0f;
+    run([&](const LoopWindow& window) {
+        for (const float s : window.samples) {
+            loudest = std::max(loudest, std::abs(s));
+        }
+    });
+    const float gain = loudest > 0.0f ? peak / loudest : 1.0f;
+    std::vector<std::int16_t> out(frames * width);
+    run([&](const LoopWindow& window) {
+        if (loudest > 0.0f) {
+            for (float& s : window.samples) {
+                s *= gain;
+            }
+        }
+        if (finish) {
+            finish(window);
+        }
+        std::transform(window.samples.begin(), window.samples.end(), out.begin() + static_cast<std::ptrdiff_t>(window.first * width),
+                       engine::AudioClip::FromFloat);
+    });
+    return out;
 }
 
 void BandPass::Set(float hz, float q, int sampleRate)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <span>
 #include <vector>
@@ -86,6 +87,8 @@ struct Glide {
     float pan = 0.0f;
 };
 void AddGlide(Target target, const Glide& glide);
+// The glide's samples (amplitude applied; start and pan unused), at most maxFrames of them.
+std::vector<float> RenderGlide(const Glide& glide, int sampleRate, std::size_t maxFrames);
 
 // Two-pole band-pass (constant peak gain), coefficients set per block for sweeps.
 struct BandPass {
@@ -115,6 +118,29 @@ struct LowPass {
 std::vector<float> RenderStrike(Strike strike, int sampleRate);  // start, amplitude and pan unused
 std::vector<float> RenderTone(Tone tone, int sampleRate);
 void Mix(Target target, std::span<const float> voice, double startSeconds, float gain, float pan);
+
+// A stretch of a looping buffer that is made a window at a time: frames
+// [first, first + Frames()) of a loop loopFrames long.
+struct LoopWindow {
+    std::span<float> samples;
+    int channels = 2;
+    int sampleRate = 44100;
+    std::size_t first = 0;
+    std::size_t loopFrames = 0;
+    std::size_t Frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+};
+// Mix's sum for the window's frames alone: voices mixed in the same order give the same
+// samples as mixing them into the whole loop.
+void MixInto(LoopWindow window, std::span<const float> voice, double startSeconds, float gain, float pan);
+
+// Fills successive windows of a loop, from its start.
+using WindowFill = std::function<void(LoopWindow)>;
+// Makes a loop straight into 16-bit samples, a window at a time, so its float samples are never
+// held whole: a first run finds the loudest sample, a second scales each window so that one
+// reaches peak (as Normalize), lets finish add what goes on top and keeps it. source makes a
+// fresh filler for each run.
+std::vector<std::int16_t> RenderLoop(std::size_t frames, int channels, int sampleRate, float peak,
+                                     const std::function<WindowFill()>& source, const WindowFill& finish = {});
 
 // Scales the buffer so its peak is exactly peak (silence stays silence).
 void Normalize(std::span<float> samples, float peak);

@@ -21,11 +21,22 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     // Whole frames only.
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(_channels));
     _samples.resize(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        // Out-of-range samples clip instead of wrapping; NaN becomes silence.
-        const float s = std::isnan(samples[i]) ? 0.0f : std::clamp(samples[i], -1.0f, 1.0f);
-        _samples[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
-    }
+    std::transform(samples.begin(), samples.end(), _samples.begin(), FromFloat);
+}
+
+AudioClip AudioClip::FromPcm16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+{
+    AudioClip clip(std::move(name), sampleRate, channels, std::vector<float>{});
+    clip._samples = std::move(samples);
+    clip._samples.resize(clip._samples.size() - clip._samples.size() % static_cast<std::size_t>(clip._channels));
+    clip._samples.shrink_to_fit();
+    return clip;
+}
+
+std::int16_t AudioClip::FromFloat(float sample)
+{
+    const float s = std::isnan(sample) ? 0.0f : std::clamp(sample, -1.0f, 1.0f);
+    return static_cast<std::int16_t>(std::lround(s * 32767.0f));
 }
 
 std::span<const std::int16_t> AudioClip::Range(float beginSeconds, float endSeconds) const

@@ -15,6 +15,8 @@ public:
     AudioClip() = default;
     // Float samples in -1..1, clamped; the float buffer is let go once converted.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // Samples already made at 16 bits (long loops are synthesized a piece at a time into them).
+    static AudioClip FromPcm16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
     const std::string& Name() const { return _name; }
     int SampleRate() const { return _sampleRate; }
@@ -22,6 +24,8 @@ public:
     std::span<const std::int16_t> Samples() const { return _samples; }
     // One sample as a float in -1..1.
     static float ToFloat(std::int16_t sample) { return static_cast<float>(sample) / 32767.0f; }
+    // The other way: out-of-range samples clip instead of wrapping; NaN becomes silence.
+    static std::int16_t FromFloat(float sample);
     std::size_t FrameCount() const { return _channels > 0 ? _samples.size() / static_cast<std::size_t>(_channels) : 0; }
     float Length() const { return _sampleRate > 0 ? static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate) : 0.0f; }
     bool Empty() const { return _samples.empty(); }
