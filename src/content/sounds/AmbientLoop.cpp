@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <future>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 #include "content/sounds/Synth.h"
-#include "engine/core/ThreadPool.h"
 
 namespace tuko::content {
 namespace {
@@ -25,63 +25,87 @@ float Swell(float t)
     return s * s;
 }
 
-// One ear of the sea: noise through a low-pass that opens as each wave breaks. The ears
-// differ only in their noise, so each renders on its own.
-std::vector<float> SeaChannel(int channel, std::size_t frames)
-{
-    const std::uint32_t seeds[2] = {0x5eau, 0xb12d5u};
-    synth::Rng noise{seeds[channel]};
-    synth::LowPass body;
-    synth::LowPass wash;
-    synth::LowPass washLow;
-    float swell = 0.0f;
-    float foam = 0.0f;  // both follow the swell, a block at a time
-    std::vector<float> out(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        if ((i & 63u) == 0) {
-            swell = Swell(static_cast<float>(i) / Rate);
-            foam = std::max(0.0f, swell - 0.45f) * 1.6f;
-            body.Set(280.0f + 520.0f * swell, Rate);
-            wash.Set(1800.0f + 1800.0f * swell, Rate);
-            washLow.Set(500.0f, Rate);
+// One ear of the sea: noise through a low-pass that opens as each wave breaks, one frame at a
+// time from the start. The ears differ only in their noise.
+class SeaEar {
+public:
+    explicit SeaEar(int channel) : _noise{channel == 0 ? 0x5eau : 0xb12d5u} {}
+
+    float Next()
+    {
+        if ((_frame & 63u) == 0) {
+            _swell = Swell(static_cast<float>(_frame) / Rate);
+            _foam = std::max(0.0f, _swell - 0.45f) * 1.6f;
+            _body.Set(280.0f + 520.0f * _swell, Rate);
+            _wash.Set(1800.0f + 1800.0f * _swell, Rate);
+            _washLow.Set(500.0f, Rate);
         }
-        const float n = noise.Bipolar();
-        const float deep = body.Process(n) * (0.35f + 0.65f * swell);
-        const float bright = wash.Process(n);
-        const float hiss = (bright - washLow.Process(bright)) * foam * foam;  // band of foam
-        out[i] = deep * 1.6f + hiss * 0.5f;
+        ++_frame;
+        const float n = _noise.Bipolar();
+        const float deep = _body.Process(n) * (0.35f + 0.65f * _swell);
+        const float bright = _wash.Process(n);
+        const float hiss = (bright - _washLow.Process(bright)) * _foam * _foam;  // band of foam
+        return deep * 1.6f + hiss * 0.5f;
     }
-    return out;
-}
 
-}  // namespace
+private:
+    synth::Rng _noise;
+    synth::LowPass _body;
+    synth::LowPass _wash;
+    synth::LowPass _washLow;
+    float _swell = 0.0f;
+    float _foam = 0.0f;  // both follow the swell, a block at a time
+    std::size_t _frame = 0;
+};
 
-engine::AudioClip MakeAmbientLoop()
-{
-    const std::size_t frames = static_cast<std::size_t>(Length * Rate);
-    const std::size_t seamFrames = static_cast<std::size_t>(Seam * Rate);
-    // The loop is the longest sound to make at start: the ears render side by side.
-    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
-    std::future<std::vector<float>> rightEar = std::async(policy, SeaChannel, 1, frames + seamFrames);
-    std::array<std::vector<float>, 2> sea{SeaChannel(0, frames + seamFrames), {}};
-    sea[1] = rightEar.get();
+// Both ears, with the seconds rendered past the loop's end blended into its start. The ears
+// render from the start, so the windows must begin at the seam's end and come round to the
+// start last: the first seconds wait until the overrun is made.
+class Sea {
+public:
+    explicit Sea(std::size_t seamFrames) : _seamFrames(seamFrames) {}
 
-    std::vector<float> samples(frames * 2);
-    for (std::size_t i = 0; i < frames; ++i) {
-        // Equal-power blend of the rendered overrun into the first seconds.
-        const float head = i < seamFrames ? std::sin(0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / seamFrames) : 1.0f;
-        const float tail = i < seamFrames ? std::cos(0.5f * std::numbers::pi_v<float> * static_cast<float>(i) / seamFrames) : 0.0f;
-        for (std::size_t c = 0; c < 2; ++c) {
-            const float overrun = i < seamFrames ? sea[c][frames + i] : 0.0f;
-            samples[i * 2 + c] = sea[c][i] * head + overrun * tail;
+    void Fill(synth::LoopWindow window)
+    {
+        if (_heads[0].empty()) {
+            for (std::size_t c = 0; c < 2; ++c) {
+                _heads[c].resize(_seamFrames);
+                for (float& s : _heads[c]) {
+                    s = _ears[c].Next();
+                }
+            }
+        }
+        for (std::size_t i = 0; i < window.Frames(); ++i) {
+            const std::size_t frame = window.first + i;
+            for (std::size_t c = 0; c < 2; ++c) {
+                float s = _ears[c].Next();
+                if (frame < _seamFrames) {
+                    // Equal-power blend of the rendered overrun into the first seconds.
+                    const float head = std::sin(0.5f * std::numbers::pi_v<float> * static_cast<float>(frame) / _seamFrames);
+                    const float tail = std::cos(0.5f * std::numbers::pi_v<float> * static_cast<float>(frame) / _seamFrames);
+                    s = _heads[c][frame] * head + s * tail;
+                }
+                window.samples[i * 2 + c] = s;
+            }
         }
     }
-    // Freed before the 16-bit copy is made: the start's peak memory is mostly these loops.
-    sea = {};
-    synth::Normalize(samples, 0.35f);
 
-    // Birds: short phrases of chirps, far off and to either side.
-    const synth::Target out{samples, 2, Rate, true};
+private:
+    std::size_t _seamFrames;
+    std::array<SeaEar, 2> _ears{SeaEar(0), SeaEar(1)};
+    std::array<std::vector<float>, 2> _heads;
+};
+
+struct Bird {
+    std::vector<float> voice;
+    float start;
+    float pan;
+};
+
+// Short phrases of chirps, far off and to either side.
+std::vector<Bird> Birds(std::size_t frames)
+{
+    std::vector<Bird> birds;
     synth::Rng rng{0xb17du};
     for (float t = 1.5f; t < Length; t += rng.Range(3.5f, 7.5f)) {
         const float pan = rng.Bipolar() * 0.8f;
@@ -92,13 +116,33 @@ engine::AudioClip MakeAmbientLoop()
             const float from = base * rng.Range(0.85f, 1.05f);
             const float to = from * rng.Range(1.2f, 1.6f);
             const float duration = rng.Range(0.05f, 0.11f);
-            synth::AddGlide(out, {.start = at, .duration = duration, .fromHz = from, .toHz = to,
-                                  .amplitude = rng.Range(0.025f, 0.05f), .attack = 0.008f, .decay = duration * 0.6f,
-                                  .vibratoHz = 28.0f, .vibratoDepth = 0.02f, .pan = pan});
+            const synth::Glide chirp{.start = at, .duration = duration, .fromHz = from, .toHz = to,
+                                     .amplitude = rng.Range(0.025f, 0.05f), .attack = 0.008f, .decay = duration * 0.6f,
+                                     .vibratoHz = 28.0f, .vibratoDepth = 0.02f, .pan = pan};
+            birds.push_back({synth::RenderGlide(chirp, Rate, frames), at, pan});
             at += duration + rng.Range(0.04f, 0.12f);
         }
     }
-    return engine::AudioClip("Ambient", Rate, 2, std::move(samples));
+    return birds;
+}
+
+}  // namespace
+
+engine::AudioClip MakeAmbientLoop()
+{
+    const std::size_t frames = static_cast<std::size_t>(Length * Rate);
+    const std::size_t seamFrames = static_cast<std::size_t>(Seam * Rate);
+    const std::vector<Bird> birds = Birds(frames);
+    // The sea is scaled on its own; the birds sing over it at their own level.
+    const auto sea = [&] {
+        return [state = std::make_shared<Sea>(seamFrames)](synth::LoopWindow window) { state->Fill(window); };
+    };
+    const auto sing = [&birds](synth::LoopWindow window) {
+        for (const Bird& bird : birds) {
+            synth::MixInto(window, bird.voice, bird.start, 1.0f, bird.pan);
+        }
+    };
+    return engine::AudioClip::FromPcm16("Ambient", Rate, 2, synth::RenderLoop(frames, 2, Rate, 0.35f, sea, sing, seamFrames));
 }
 
 }  // namespace tuko::content

@@ -291,19 +291,22 @@ void MixInto(LoopWindow window, std::span<const float> voice, double startSecond
 }
 
 std::vector<std::int16_t> RenderLoop(std::size_t frames, int channels, int sampleRate, float peak,
-                                     const std::function<WindowFill()>& source, const WindowFill& finish)
+                                     const std::function<WindowFill()>& source, const WindowFill& finish, std::size_t firstFrame)
 {
     constexpr std::size_t WindowFrames = 8192;
     const std::size_t width = static_cast<std::size_t>(channels);
     std::vector<float> buffer(WindowFrames * width);
     const auto run = [&](const auto& each) {
         const WindowFill fill = source();
-        for (std::size_t first = 0; first < frames; first += WindowFrames) {
-            const std::span<float> samples(buffer.data(), std::min(WindowFrames, frames - first) * width);
-            std::fill(samples.begin(), samples.end(), 0.0f);
-            const LoopWindow window{samples, channels, sampleRate, first, frames};
-            fill(window);
-            each(window);
+        const std::size_t from = std::min(firstFrame, frames);
+        for (const auto& [begin, end] : {std::pair{from, frames}, std::pair{std::size_t{0}, from}}) {
+            for (std::size_t first = begin; first < end; first += WindowFrames) {
+                const std::span<float> samples(buffer.data(), std::min(WindowFrames, end - first) * width);
+                std::fill(samples.begin(), samples.end(), 0.0f);
+                const LoopWindow window{samples, channels, sampleRate, first, frames};
+                fill(window);
+                each(window);
+            }
         }
     };
     float loudest = 0.0f;

@@ -138,9 +138,11 @@ using WindowFill = std::function<void(LoopWindow)>;
 // Makes a loop straight into 16-bit samples, a window at a time, so its float samples are never
 // held whole: a first run finds the loudest sample, a second scales each window so that one
 // reaches peak (as Normalize), lets finish add what goes on top and keeps it. source makes a
-// fresh filler for each run.
+// fresh filler for each run. The windows run from firstFrame to the end, then from the start up
+// to it (a loop whose start blends in what is rendered past its end begins further in).
 std::vector<std::int16_t> RenderLoop(std::size_t frames, int channels, int sampleRate, float peak,
-                                     const std::function<WindowFill()>& source, const WindowFill& finish = {});
+                                     const std::function<WindowFill()>& source, const WindowFill& finish = {},
+                                     std::size_t firstFrame = 0);
 
 // Scales the buffer so its peak is exactly peak (silence stays silence).
 void Normalize(std::span<float> samples, float peak);
