@@ -75,6 +75,12 @@ T& Required(Node* node)
 
 GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
                      const GameCatalogue& catalogue, const ThemeLibrary& library)
+    : GameScene(scene, loop, platform, store, catalogue, library, content::StartSynthesizingAudio())
+{
+}
+
+GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
+                     const GameCatalogue& catalogue, const ThemeLibrary& library, std::future<AudioEventPlayerSettings> sounds)
     : _scene(scene), _catalogue(catalogue), _library(library)
 {
     GameConfig::Use(scene, store);
@@ -117,7 +123,7 @@ GameScene::GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPla
     _worldAgents = std::make_unique<WorldAgentHost>(*_worldAgentController);
     _stage->Board().worldAgents = _worldAgents.get();
 
-    _audioSettings = std::make_unique<AudioEventPlayerSettings>(content::SynthesizedAudioSettings());
+    _audioSettings = std::make_unique<AudioEventPlayerSettings>(sounds.get());
     _audio = &scene.CreateNode("Audio Event Player", &managers).AddWith<AudioEventPlayer>([this](AudioEventPlayer& player) {
         player.settings = _audioSettings.get();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,10 @@ struct LevelToPlay {
 class GameScene {
 public:
     // The store must outlive the scene; it is the one GameConfig reads and writes meanwhile.
+    // The game starts making its sounds before it opens a window (StartSynthesizingAudio) and
+    // hands them over here; without them the scene makes its own.
+    GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
+              const GameCatalogue& catalogue, const ThemeLibrary& library, std::future<AudioEventPlayerSettings> sounds);
     GameScene(engine::Scene& scene, engine::FrameLoop& loop, engine::IPlatform& platform, engine::PreferenceStore& store,
               const GameCatalogue& catalogue, const ThemeLibrary& library);
     GameScene(const GameScene&) = delete;

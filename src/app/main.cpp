@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "content/data/CatalogueData.h"
 #include "content/data/CatalogueLoader.h"
 #include "content/data/LevelRouteCheck.h"
+#include "content/sounds/SynthesizedAudio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -144,6 +146,8 @@ int Run(const PlayOptions& options, Clock::time_point started)
     const std::filesystem::path dataFolder = options.dataDir.empty() ? PreferenceStore::DefaultFolder() : std::filesystem::path(options.dataDir);
     PreferenceStore store(dataFolder / "prefs");
 
+    // Nothing in the sounds needs the window: they are made while it opens.
+    std::future<AudioEventPlayerSettings> sounds = content::StartSynthesizingAudio();
     FrameLoop loop;
     Scene scene(loop);
     scene.Service<AudioSettings>().silent = options.headless;
@@ -175,7 +179,7 @@ int Run(const PlayOptions& options, Clock::time_point started)
     }
 
     ThemeLibrary library(scene, catalogue);
-    GameScene game(scene, loop, *display->platform, store, catalogue, library);
+    GameScene game(scene, loop, *display->platform, store, catalogue, library, std::move(sounds));
     AutoPlayer autoplay(game);
     const std::string& open = options.open;
     if (open == "world-select") {

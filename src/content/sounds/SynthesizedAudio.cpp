@@ -1,6 +1,7 @@
 #include "content/sounds/SynthesizedAudio.h"
 
 #include "content/sounds/GameSounds.h"
+#include "engine/core/ThreadPool.h"
 
 namespace tuko::content {
 
@@ -14,6 +15,12 @@ AudioEventPlayerSettings SynthesizedAudioSettings()
     settings.musicClip = std::move(sounds.music);
     settings.ambientClip = std::move(sounds.ambient);
     return settings;
+}
+
+std::future<AudioEventPlayerSettings> StartSynthesizingAudio()
+{
+    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+    return std::async(policy, SynthesizedAudioSettings);
 }
 
 }  // namespace tuko::content
