@@ -144,7 +144,8 @@ int Run(const PlayOptions& options, Clock::time_point started)
     }
     // The player's own progress and settings, whichever way the game was started.
     const std::filesystem::path dataFolder = options.dataDir.empty() ? PreferenceStore::DefaultFolder() : std::filesystem::path(options.dataDir);
-    PreferenceStore store(dataFolder / "prefs");
+    // Saves are written off the main thread: a sync can take longer than many frames.
+    PreferenceStore store(dataFolder / "prefs", SaveFileSystem::Posix(), PreferenceStore::Writing::Background);
 
     // Nothing in the sounds needs the window: they are made while it opens.
     std::future<AudioEventPlayerSettings> sounds = content::StartSynthesizingAudio();

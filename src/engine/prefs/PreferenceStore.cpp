@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
 
 namespace tuko::engine {
 
@@ -162,10 +163,22 @@ std::filesystem::path PreferenceStore::DefaultFolder()
     return std::filesystem::path(".") / "tuko";
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, SaveFileSystem& files)
+PreferenceStore::PreferenceStore(std::filesystem::path file, SaveFileSystem& files, Writing writing)
     : _file(std::move(file)), _files(&files)
 {
     Load();
+    if (writing == Writing::Background && !_writeBlocked && ThreadPool::ThreadsAvailable()) {
+        _writer = std::make_unique<SaveWriter>(*_files, _file);
+    }
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    // A save handed to the writer still lands, and a failure of it is still told.
+    if (_writer) {
+        _writer->WaitIdle();
+        CollectWrites();
+    }
 }
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value, std::less<>>& values)
@@ -368,54 +381,57 @@ bool PreferenceStore::Save()
         _dirty = false;
         return true;
     }
+    CollectWrites();
     if (!_dirty) {
         return true;
     }
     if (_writeBlocked) {
         return false;  // the load said why, once
     }
-    const auto because = [](int error) { return std::string(" (") + std::strerror(error) + ")"; };
-    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temp = _file;
-    temp += ".tmp";
-    if (const int error = _files->MakeFolders(folder)) {
-        return SaveFailed("Preferences not saved: cannot create the folder " + folder.string() + because(error));
+    std::string text = Serialize(_values);
+    if (_writer) {
+        _writer->Post(std::move(text));
+        _dirty = false;
+        return !_saveFailure;
     }
-
-    const std::string text = Serialize(_values);
-    // A fresh file every time: whatever a crash or someone else left under the temporary name
-    // (a pipe would block the open) is dropped rather than written through.
-    _files->Remove(temp);
-    int fd = -1;
-    if (const int error = _files->Create(temp, fd)) {
-        return SaveFailed("Preferences not saved: cannot create " + temp.string() + because(error));
-    }
-    const char* step = "writing";
-    int error = _files->Write(fd, text);
-    if (error == 0) {
-        step = "syncing";
-        error = _files->Sync(fd);
-    }
-    // Some file systems report a lost write only at close.
-    if (const int closeError = _files->Close(fd); error == 0 && closeError != 0) {
-        step = "closing";
-        error = closeError;
-    }
-    if (error != 0) {
-        _files->Remove(temp);
-        return SaveFailed(std::string("Preferences not saved: ") + step + " " + temp.string() + " failed" + because(error));
-    }
-    if (const int renameError = _files->Rename(temp, _file)) {
-        _files->Remove(temp);
-        return SaveFailed("Preferences not saved: cannot replace " + _file.string() + because(renameError));
-    }
-    // The rename is only durable once the folder entry is on disk too. The file is whole either
-    // way; staying dirty makes the next save write it again.
-    if (const int syncError = _files->SyncFolder(folder)) {
-        return SaveFailed("Preferences saved, but a power cut could undo it: syncing the folder " + folder.string() +
-                          " failed" + because(syncError));
+    if (!Report(WriteWhole(*_files, _file, text))) {
+        return false;
     }
     _dirty = false;
+    return true;
+}
+
+bool PreferenceStore::Flush()
+{
+    const bool saved = Save();
+    if (!_writer) {
+        return saved;
+    }
+    _writer->WaitIdle();
+    CollectWrites();
+    return !_dirty && !_saveFailure;
+}
+
+void PreferenceStore::CollectWrites()
+{
+    if (!_writer) {
+        return;
+    }
+    const std::vector<SaveWriter::Outcome> outcomes = _writer->TakeOutcomes();
+    for (const SaveWriter::Outcome& outcome : outcomes) {
+        Report(outcome);
+    }
+    // Only the newest write decides: a later one that landed holds every earlier change.
+    if (!outcomes.empty() && outcomes.back()) {
+        _dirty = true;
+    }
+}
+
+bool PreferenceStore::Report(const std::optional<std::string>& failure)
+{
+    if (failure) {
+        return SaveFailed(*failure);
+    }
     if (_saveFailure) {
         _saveFailure.reset();
         log::Info("Preferences saved again");

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "engine/prefs/SaveFileSystem.h"
+#include "engine/prefs/SaveWriter.h"
 
 namespace tuko::engine {
 
@@ -23,16 +25,24 @@ namespace tuko::engine {
 // (a folder, a pipe), the store says so once and keeps its values in memory only. A save the disk
 // refuses (full, read-only, an I/O error) leaves the last good file as it was; the store logs
 // the failure once, not at every retry, and keeps trying at the next save.
+//
+// The game writes in the background: Save makes the text and hands it to a writer thread, which
+// keeps only the newest; failures come back and are logged on the caller's thread at the next
+// Save or Flush. Where there are no threads the writing is inline, as it is for tools and tests.
 class PreferenceStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
+    enum class Writing { Inline, Background };
 
     // A store that lives only in memory; Save keeps nothing.
     PreferenceStore() = default;
     // A store backed by `file`, loaded at once; saves go through `files`.
-    explicit PreferenceStore(std::filesystem::path file, SaveFileSystem& files = SaveFileSystem::Posix());
+    explicit PreferenceStore(std::filesystem::path file, SaveFileSystem& files = SaveFileSystem::Posix(),
+                             Writing writing = Writing::Inline);
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
+    // Waits for a save still being written.
+    ~PreferenceStore();
 
     // $TUKO_DATA_DIR if set, else $XDG_DATA_HOME/tuko, else ~/.local/share/tuko.
     static std::filesystem::path DefaultFolder();
@@ -63,7 +73,11 @@ public:
     // Writes the file if anything changed since the last save. False when the disk refused: the
     // values stay in memory, the next save tries again, and the log hears of each distinct
     // failure once. Always false, and quiet, when the load found the path unusable.
+    // Writing in the background, it returns at once; false then means the disk refused the last
+    // write that has finished.
     bool Save();
+    // Saves and waits until the write has landed or failed: true when the values are on disk.
+    bool Flush();
 
     // The file's text for a set of values, and its reading; exposed for tools and tests.
     static std::string Serialize(const std::map<std::string, Value, std::less<>>& values);
@@ -77,6 +91,10 @@ private:
     void Load();
     void MoveAside(const std::string& reason);
     bool SaveFailed(std::string message);
+    // Logs the outcome of one write; false for a failure.
+    bool Report(const std::optional<std::string>& failure);
+    // Reports the writer's finished writes and marks the store unsaved if the newest failed.
+    void CollectWrites();
 
     std::filesystem::path _file;
     SaveFileSystem* _files = &SaveFileSystem::Posix();
@@ -87,6 +105,7 @@ private:
     bool _writeBlocked = false;
     // The failure the last save logged, so that a retry failing the same way stays quiet.
     std::optional<std::string> _saveFailure;
+    std::unique_ptr<SaveWriter> _writer;  // declared last, so it is joined first
 };
 
 }  // namespace tuko::engine

@@ -1,6 +1,7 @@
 #include "engine/prefs/SaveFileSystem.h"
 
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
@@ -74,6 +75,50 @@ SaveFileSystem& SaveFileSystem::Posix()
 {
     static PosixFileSystem posix;
     return posix;
+}
+
+std::optional<std::string> WriteWhole(SaveFileSystem& files, const std::filesystem::path& file, std::string_view text)
+{
+    const auto because = [](int error) { return std::string(" (") + std::strerror(error) + ")"; };
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    if (const int error = files.MakeFolders(folder)) {
+        return "Preferences not saved: cannot create the folder " + folder.string() + because(error);
+    }
+    // A fresh file every time: whatever a crash or someone else left under the temporary name
+    // (a pipe would block the open) is dropped rather than written through.
+    files.Remove(temp);
+    int fd = -1;
+    if (const int error = files.Create(temp, fd)) {
+        return "Preferences not saved: cannot create " + temp.string() + because(error);
+    }
+    const char* step = "writing";
+    int error = files.Write(fd, text);
+    if (error == 0) {
+        step = "syncing";
+        error = files.Sync(fd);
+    }
+    // Some file systems report a lost write only at close.
+    if (const int closeError = files.Close(fd); error == 0 && closeError != 0) {
+        step = "closing";
+        error = closeError;
+    }
+    if (error != 0) {
+        files.Remove(temp);
+        return std::string("Preferences not saved: ") + step + " " + temp.string() + " failed" + because(error);
+    }
+    if (const int renameError = files.Rename(temp, file)) {
+        files.Remove(temp);
+        return "Preferences not saved: cannot replace " + file.string() + because(renameError);
+    }
+    // The rename is only durable once the folder entry is on disk too. The file is whole either
+    // way; counting it a failure makes the next save write it again.
+    if (const int syncError = files.SyncFolder(folder)) {
+        return "Preferences saved, but a power cut could undo it: syncing the folder " + folder.string() + " failed" +
+               because(syncError);
+    }
+    return std::nullopt;
 }
 
 }  // namespace tuko::engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tuko::engine {
@@ -28,5 +30,11 @@ public:
 
     static SaveFileSystem& Posix();
 };
+
+// One durable save of `text` as `file`: a fresh temporary file written and synced, renamed over
+// the old one, the folder synced. After a crash at any moment the file is the old version or the
+// new one, whole. Empty on success, else what went wrong, in words for the log; a failure before
+// the rename leaves the old file as it was.
+std::optional<std::string> WriteWhole(SaveFileSystem& files, const std::filesystem::path& file, std::string_view text);
 
 }  // namespace tuko::engine
