@@ -297,55 +297,61 @@ TEST_F(PrefsFolder, EveryFailingSaveStepKeepsTheLastGoodFile)
         {"rename refused", Step::Rename, EPERM, "cannot replace", false},
         {"sync of the folder", Step::SyncFolder, EIO, "syncing the folder", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        {
-            PreferenceStore first(file);
-            first.SetInt("n", 1);
-            first.SetString("payload", Payload(1));
-            ASSERT_TRUE(first.Save());
-        }
-        const std::string good = Read(file);
-
-        FailingFileSystem files;
-        files.failing = c.step;
-        files.error = c.error;
-        PreferenceStore store(file, files);
-        {
-            log::Capture capture;
-            // Several saves failing alike, as the game retries at every screen change.
-            for (int v = 2; v <= 4; ++v) {
-                store.SetInt("n", v);
-                store.SetString("payload", Payload(v));
-                EXPECT_FALSE(store.Save());
+    // The same rules whether the caller writes or the background writer does; Flush makes the
+    // background one's outcome known before the checks.
+    for (const auto writing : {PreferenceStore::Writing::Inline, PreferenceStore::Writing::Background}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(writing == PreferenceStore::Writing::Inline ? "inline" : "background");
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            {
+                PreferenceStore first(file);
+                first.SetInt("n", 1);
+                first.SetString("payload", Payload(1));
+                ASSERT_TRUE(first.Save());
             }
-            ASSERT_EQ(capture.Lines().size(), 1u) << "each failure is reported once";
-            EXPECT_NE(capture.Lines()[0].find(c.logged), std::string::npos) << capture.Lines()[0];
-            EXPECT_NE(capture.Lines()[0].find(std::strerror(c.error)), std::string::npos) << capture.Lines()[0];
-        }
-        EXPECT_EQ(store.GetInt("n", 0), 4) << "the values stay in memory";
-        EXPECT_FALSE(fs::exists(folder / "prefs.tmp")) << "no half-written file is left behind";
-        if (!c.newVersionKept) {
-            EXPECT_EQ(Read(file), good) << "the last good file is untouched";
-        }
-        {
-            log::Capture nextStart;
-            PreferenceStore next(file);
-            EXPECT_TRUE(nextStart.Lines().empty()) << "the next start finds a whole file";
-            const int n = c.newVersionKept ? 4 : 1;
-            EXPECT_EQ(next.GetInt("n", 0), n);
-            EXPECT_EQ(next.GetString("payload", ""), Payload(n));
-        }
+            const std::string good = Read(file);
 
-        // The disk recovers: the next save goes through and says so.
-        files.failing = Step::None;
-        log::Capture recovery;
-        EXPECT_TRUE(store.Save());
-        EXPECT_EQ(recovery.Lines().size(), 1u);
-        EXPECT_TRUE(recovery.Contains("saved again"));
-        EXPECT_EQ(PreferenceStore(file).GetInt("n", 0), 4);
+            FailingFileSystem files;
+            files.failing = c.step;
+            files.error = c.error;
+            PreferenceStore store(file, files, writing);
+            const auto save = [&] { return writing == PreferenceStore::Writing::Inline ? store.Save() : store.Flush(); };
+            {
+                log::Capture capture;
+                // Several saves failing alike, as the game retries at every screen change.
+                for (int v = 2; v <= 4; ++v) {
+                    store.SetInt("n", v);
+                    store.SetString("payload", Payload(v));
+                    EXPECT_FALSE(save());
+                }
+                ASSERT_EQ(capture.Lines().size(), 1u) << "each failure is reported once";
+                EXPECT_NE(capture.Lines()[0].find(c.logged), std::string::npos) << capture.Lines()[0];
+                EXPECT_NE(capture.Lines()[0].find(std::strerror(c.error)), std::string::npos) << capture.Lines()[0];
+            }
+            EXPECT_EQ(store.GetInt("n", 0), 4) << "the values stay in memory";
+            EXPECT_FALSE(fs::exists(folder / "prefs.tmp")) << "no half-written file is left behind";
+            if (!c.newVersionKept) {
+                EXPECT_EQ(Read(file), good) << "the last good file is untouched";
+            }
+            {
+                log::Capture nextStart;
+                PreferenceStore next(file);
+                EXPECT_TRUE(nextStart.Lines().empty()) << "the next start finds a whole file";
+                const int n = c.newVersionKept ? 4 : 1;
+                EXPECT_EQ(next.GetInt("n", 0), n);
+                EXPECT_EQ(next.GetString("payload", ""), Payload(n));
+            }
+
+            // The disk recovers: the next save goes through and says so.
+            files.failing = Step::None;
+            log::Capture recovery;
+            EXPECT_TRUE(save());
+            EXPECT_EQ(recovery.Lines().size(), 1u);
+            EXPECT_TRUE(recovery.Contains("saved again"));
+            EXPECT_EQ(PreferenceStore(file).GetInt("n", 0), 4);
+        }
     }
 }
 
