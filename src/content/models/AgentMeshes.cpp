@@ -12,15 +12,6 @@ namespace {
 using engine::Mesh;
 namespace MB = engine::MeshBuilder;
 
-glm::mat4 Place(glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f), float yaw = 0.0f, float roll = 0.0f, float pitch = 0.0f)
-{
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
-    m = glm::rotate(m, glm::radians(yaw), glm::vec3(0, 1, 0));
-    m = glm::rotate(m, glm::radians(roll), glm::vec3(0, 0, 1));
-    m = glm::rotate(m, glm::radians(pitch), glm::vec3(1, 0, 0));
-    return glm::scale(m, scale);
-}
-
 struct BirdLook {
     glm::vec4 body, wing, tip, beak;
     float span;      // wing tip to wing tip

@@ -13,8 +13,6 @@ namespace {
 using engine::Mesh;
 namespace MB = engine::MeshBuilder;
 
-glm::vec4 Shade(const glm::vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
 // Small steady jitter for hand-placed variety.
 float Jitter(unsigned seed, int i)
 {

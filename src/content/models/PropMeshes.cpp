@@ -12,15 +12,6 @@ namespace {
 
 namespace MB = engine::MeshBuilder;
 
-glm::vec4 Hex(unsigned hex) { return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f}; }
-
-glm::mat4 Tilt(glm::vec3 p, float rollDegrees, glm::vec3 scale = glm::vec3(1.0f))
-{
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
-    m = glm::rotate(m, glm::radians(rollDegrees), glm::vec3(0.0f, 0.0f, 1.0f));
-    return glm::scale(m, scale);
-}
-
 }  // namespace
 
 std::vector<PropMesh> PropMeshes()

@@ -12,17 +12,6 @@ namespace MB = engine::MeshBuilder;
 
 constexpr float CreatureScale = 1.65f;
 
-glm::mat4 Place(glm::vec3 at, glm::vec3 scale = glm::vec3(1.0f), float yaw = 0.0f, float roll = 0.0f, float pitch = 0.0f)
-{
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
-    m = glm::rotate(m, glm::radians(yaw), glm::vec3(0, 1, 0));
-    m = glm::rotate(m, glm::radians(roll), glm::vec3(0, 0, 1));
-    m = glm::rotate(m, glm::radians(pitch), glm::vec3(1, 0, 0));
-    return glm::scale(m, scale);
-}
-
-glm::vec4 Shade(const glm::vec4& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
 // Stands an outline drawn in x/z up into the y/z plane (its x becomes height), `thickness`
 // thick and centred on x = 0. Extrude it one unit high.
 glm::mat4 Upright(glm::vec3 at, float thickness)
