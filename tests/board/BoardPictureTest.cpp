@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/BoardOnStage.h"
 #include "tests/common/TestWindow.h"
 
 #include "board/BoardStage.h"
@@ -56,19 +57,8 @@ TEST(BoardPicture, ALevelShowsItsIslandOnTheSea)
         BoardStage stage(scene, *library.Theme(world.theme), library.AllowedRewards(world.id));
         const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
 
-        bool ready = false;
-        stage.Controller().Prepare(world.levels[4]->GetParameters(), [&ready] { ready = true; }, true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ready && std::chrono::steady_clock::now() < deadline) {
-            loop.Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(ready);
-        stage.Board().StartBoard();
-        for (int i = 0; i < 600 && !stage.Board().FullyShown(); ++i) {
-            loop.Step(1.0f / 60.0f);
-        }
-        ASSERT_TRUE(stage.Board().FullyShown());
+        ASSERT_TRUE(test::GenerateLevel(loop, stage, world.levels[4]->GetParameters(), true));
+        ASSERT_TRUE(test::ShowBoard(loop, stage, 600));
         for (int i = 0; i < 90; ++i) {
             loop.Step(1.0f / 60.0f);
         }
@@ -139,19 +129,8 @@ TEST(BoardPicture, ThePlayableAreaStandsApartFromTheFirstRingInEveryTheme)
         ThemeLibrary library(scene, *loaded.catalogue);
         BoardStage stage(scene, *library.Theme(world.theme), library.AllowedRewards(world.id));
         const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
-        bool ready = false;
-        stage.Controller().Prepare(world.levels.front()->GetParameters(), [&ready] { ready = true; }, true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ready && std::chrono::steady_clock::now() < deadline) {
-            loop.Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(ready);
-        stage.Board().StartBoard();
-        for (int i = 0; i < 900 && !stage.Board().FullyShown(); ++i) {
-            loop.Step(1.0f / 60.0f);
-        }
-        ASSERT_TRUE(stage.Board().FullyShown());
+        ASSERT_TRUE(test::GenerateLevel(loop, stage, world.levels.front()->GetParameters(), true));
+        ASSERT_TRUE(test::ShowBoard(loop, stage, 900));
         for (int i = 0; i < 60; ++i) {
             loop.Step(1.0f / 60.0f);
         }

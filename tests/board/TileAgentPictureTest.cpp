@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/BoardOnStage.h"
 #include "tests/common/TestWindow.h"
 
 #include "board/BoardStage.h"
@@ -76,19 +77,8 @@ TEST(TileAgentPicture, EachWaterwaysCreatureReadsOnItsWaterwayOnAPhoneScreen)
     });
 
     // Unshuffled, every waterway runs whole.
-    bool ready = false;
-    stage.Controller().Prepare(level->GetParameters(), [&ready] { ready = true; }, false);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready && std::chrono::steady_clock::now() < deadline) {
-        loop.Step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_TRUE(ready);
-    stage.Board().StartBoard();
-    for (int i = 0; i < 900 && !stage.Board().FullyShown(); ++i) {
-        loop.Step(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(stage.Board().FullyShown());
+    ASSERT_TRUE(test::GenerateLevel(loop, stage, level->GetParameters(), false));
+    ASSERT_TRUE(test::ShowBoard(loop, stage, 900));
 
     // Mid-play: a dry tile swapped into the first waterway near its end breaks it there, so the
     // puzzle is unsolved (creatures at their everyday pace) and every creature still has water.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/BoardOnStage.h"
 #include "tests/common/TestWindow.h"
 
 #include "board/BoardStage.h"
@@ -92,14 +93,7 @@ TEST(TutorialPicture, AStepShowsItsTextItsArrowAndItsGlowingTile)
         manager.platform = window.platform.get();
         const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { window.renderer->Render(scene); });
 
-        bool ready = false;
-        stage.Controller().Prepare(loaded.catalogue->tutorialLevel->GetParameters(), [&ready] { ready = true; }, true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ready && std::chrono::steady_clock::now() < deadline) {
-            loop.Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(ready);
+        ASSERT_TRUE(test::GenerateLevel(loop, stage, loaded.catalogue->tutorialLevel->GetParameters(), true));
         manager.Transition(UIScreenId::Controls, UIScreenId::Tutorial);
         // Tapped through to the step that asks for the first tile of the hint pair.
         auto& dispatcher = scene.Service<PointerDispatcher>();

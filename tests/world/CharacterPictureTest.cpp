@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/BoardOnStage.h"
 #include "tests/common/TestWindow.h"
 
 #include "board/BoardStage.h"
@@ -76,18 +77,8 @@ TEST(CharacterPicture, BothWindowsShowTheirCharactersAtPhoneSize)
         CharacterStage characters(scene, stage, animations, 5);
         const auto renderHook = loop.AddHook(FramePhase::Render, [&](float) { renderer->Render(scene); });
 
-        bool ready = false;
-        stage.Controller().Prepare(loaded.catalogue->FindLevel(305)->GetParameters(), [&ready] { ready = true; }, true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ready && std::chrono::steady_clock::now() < deadline) {
-            loop.Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(ready);
-        stage.Board().StartBoard();
-        for (int i = 0; i < 600 && !stage.Board().FullyShown(); ++i) {
-            loop.Step(1.0f / 60.0f);
-        }
+        ASSERT_TRUE(test::GenerateLevel(loop, stage, loaded.catalogue->FindLevel(305)->GetParameters(), true));
+        test::ShowBoard(loop, stage, 600);
         characters.Manager().PlayContinueSequence();
         for (int i = 0; i < 90; ++i) {
             loop.Step(1.0f / 60.0f);

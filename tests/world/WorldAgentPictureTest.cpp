@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/BoardOnStage.h"
 #include "tests/common/TestWindow.h"
 
 #include "board/BoardStage.h"
@@ -79,19 +80,8 @@ TEST(WorldAgentPicture, CreaturesAroundALevelReadOnAPhoneScreen)
             }
         });
 
-        bool ready = false;
-        stage.Controller().Prepare(world.levels.back()->GetParameters(), [&ready] { ready = true; }, true);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!ready && std::chrono::steady_clock::now() < deadline) {
-            loop.Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        ASSERT_TRUE(ready);
-        stage.Board().StartBoard();
-        for (int i = 0; i < 900 && !stage.Board().FullyShown(); ++i) {
-            loop.Step(1.0f / 60.0f);
-        }
-        ASSERT_TRUE(stage.Board().FullyShown());
+        ASSERT_TRUE(test::GenerateLevel(loop, stage, world.levels.back()->GetParameters(), true));
+        ASSERT_TRUE(test::ShowBoard(loop, stage, 900));
         for (int i = 0; i < 150; ++i) {
             draw = i >= 148;
             loop.Step(1.0f / 60.0f);
