@@ -20,16 +20,17 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 {
     // Whole frames only.
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(_channels));
-    _samples.resize(samples.size());
-    std::transform(samples.begin(), samples.end(), _samples.begin(), FromFloat);
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), FromFloat);
+    _samples = std::make_shared<const std::vector<std::int16_t>>(std::move(pcm));
 }
 
 AudioClip AudioClip::FromPcm16(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
 {
     AudioClip clip(std::move(name), sampleRate, channels, std::vector<float>{});
-    clip._samples = std::move(samples);
-    clip._samples.resize(clip._samples.size() - clip._samples.size() % static_cast<std::size_t>(clip._channels));
-    clip._samples.shrink_to_fit();
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(clip._channels));
+    samples.shrink_to_fit();
+    clip._samples = std::make_shared<const std::vector<std::int16_t>>(std::move(samples));
     return clip;
 }
 
@@ -47,7 +48,7 @@ std::span<const std::int16_t> AudioClip::Range(float beginSeconds, float endSeco
     };
     const std::size_t begin = frame(beginSeconds) * static_cast<std::size_t>(_channels);
     const std::size_t end = std::max(begin, frame(endSeconds) * static_cast<std::size_t>(_channels));
-    return std::span<const std::int16_t>(_samples).subspan(begin, end - begin);
+    return Samples().subspan(begin, end - begin);
 }
 
 float AudioClip::Peak(float beginSeconds, float endSeconds) const

@@ -15,7 +15,7 @@
 #include <span>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/ThreadPool.h"
+#include "engine/audio/ClipStream.h"
 
 namespace tuko::engine {
 namespace {
@@ -70,15 +70,17 @@ private:
 // channels away.
 std::atomic<bool> g_mixerInUse{false};
 
-// Clips longer than this (music, ambience) convert on a worker so the first frame does not wait
-// for them; short effects convert at once so a tap's sound is never late.
-constexpr float kBackgroundSeconds = 3.0f;
+// Clips longer than this (music, ambience) stream; short effects convert at once, the first
+// time they play, so a tap's sound is never late.
+constexpr float kStreamSeconds = 3.0f;
 
-struct DeviceFormat {
-    int frequency;
-    std::uint16_t format;
-    int channels;
-};
+// A streaming voice plays this silence over and over; its channel effect writes the clip in.
+constexpr std::size_t kCarrierBytes = 4096;
+
+void FillFromStream(int /*channel*/, void* bytes, int length, void* stream)
+{
+    static_cast<ClipStream*>(stream)->Fill(static_cast<std::uint8_t*>(bytes), length);
+}
 
 // 16-bit samples in the device's format. A stream converts a piece at a time, so the output
 // is the only big buffer (converting in place needs room for every stage at once).
@@ -104,10 +106,12 @@ std::vector<std::uint8_t> Convert(std::span<const std::int16_t> samples, int cha
             bytes.insert(bytes.end(), piece.begin(), piece.begin() + got);
         }
     };
-    constexpr std::size_t kPiece = 16 * 1024;  // samples put in at a time
+    // Small pieces: SDL 2.26 drops a thousand frames of output when a larger one goes in while
+    // it resamples.
+    const std::size_t pieceSamples = 512 * static_cast<std::size_t>(std::max(channels, 1));
     bool ok = true;
-    for (std::size_t at = 0; at < samples.size() && ok; at += kPiece) {
-        const std::size_t count = std::min(kPiece, samples.size() - at);
+    for (std::size_t at = 0; at < samples.size() && ok; at += pieceSamples) {
+        const std::size_t count = std::min(pieceSamples, samples.size() - at);
         ok = SDL_AudioStreamPut(stream, samples.data() + at, static_cast<int>(count * sizeof(std::int16_t))) == 0;
         drain();
     }
@@ -159,15 +163,17 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int sampleRate, std::
 }
 
 MixerAudioBackend::MixerAudioBackend(int frequency, std::uint16_t format, int channels)
-    : _frequency(frequency), _format(format), _channels(channels)
+    : _device{frequency, format, channels}, _carrierBytes(kCarrierBytes, 0)
 {
+    _carrier = Mix_QuickLoad_RAW(_carrierBytes.data(), static_cast<Uint32>(_carrierBytes.size()));
 }
 
 MixerAudioBackend::~MixerAudioBackend()
 {
-    Mix_HaltChannel(-1);
-    for (auto& [id, conversion] : _converting) {
-        conversion.wait();
+    Mix_HaltChannel(-1);  // ends every channel's effects too, before their streams go
+    _streams.clear();
+    if (_carrier) {
+        Mix_FreeChunk(_carrier);
     }
     for (auto& [id, converted] : _chunks) {
         if (converted.chunk) {
@@ -190,23 +196,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip)
     if (const auto it = _chunks.find(clip.Id()); it != _chunks.end()) {
         return it->second.chunk;
     }
-    const DeviceFormat device{_frequency, _format, _channels};
-    // Long clips convert on a worker, where there are threads to have one.
-    if (clip.Length() > kBackgroundSeconds && ThreadPool::ThreadsAvailable()) {
-        if (!_converting.contains(clip.Id())) {
-            // The worker converts a copy: whoever owns the clip may drop it before the conversion
-            // ends (the game does, when it quits right after starting).
-            std::vector<std::int16_t> samples(clip.Samples().begin(), clip.Samples().end());
-            _converting.emplace(clip.Id(), std::async(std::launch::async,
-                                                      [samples = std::move(samples), channels = clip.Channels(),
-                                                       rate = clip.SampleRate(), device] {
-                                                          return Convert(samples, channels, rate, device);
-                                                      }));
-        }
-        return nullptr;
-    }
     Converted converted;
-    converted.bytes = Convert(clip.Samples(), clip.Channels(), clip.SampleRate(), device);
+    converted.bytes = Convert(clip.Samples(), clip.Channels(), clip.SampleRate(), _device);
     if (!converted.bytes.empty()) {
         converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
     }
@@ -221,58 +212,53 @@ void MixerAudioBackend::Start(int voice, Mix_Chunk* chunk, bool loop, float volu
 
 void MixerAudioBackend::Play(int voice, const AudioClip& clip, bool loop, float volume)
 {
-    Mix_HaltChannel(voice);
-    _waiting.erase(voice);
-    if (Mix_Chunk* chunk = ChunkFor(clip)) {
+    Stop(voice);
+    if (clip.Length() > kStreamSeconds && _carrier) {
+        std::unique_ptr<ClipStream> stream = ClipStream::Open(clip, loop, _device);
+        if (!stream) {
+            return;
+        }
+        // Registered before the carrier starts, so the mixer never hears the silence alone.
+        if (Mix_RegisterEffect(voice, FillFromStream, nullptr, stream.get()) == 0) {
+            return;
+        }
+        _streams[voice] = std::move(stream);
+        Start(voice, _carrier, true, volume);
+    } else if (Mix_Chunk* chunk = ChunkFor(clip)) {
         Start(voice, chunk, loop, volume);
-    } else if (_converting.contains(clip.Id())) {
-        _waiting[voice] = {clip.Id(), loop, volume};
     }
 }
 
 void MixerAudioBackend::Advance(float /*seconds*/)
 {
-    for (auto it = _converting.begin(); it != _converting.end();) {
-        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    // A stream that played out ends its voice; halting also takes the effect off the channel.
+    for (auto it = _streams.begin(); it != _streams.end();) {
+        if (it->second->Finished()) {
+            Mix_HaltChannel(it->first);
+            it = _streams.erase(it);
+        } else {
             ++it;
-            continue;
         }
-        Converted converted;
-        converted.bytes = it->second.get();
-        if (!converted.bytes.empty()) {
-            converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
-        }
-        _chunks.emplace(it->first, std::move(converted));
-        it = _converting.erase(it);
-    }
-    for (auto it = _waiting.begin(); it != _waiting.end();) {
-        const auto ready = _chunks.find(it->second.clip);
-        if (ready == _chunks.end()) {
-            ++it;
-            continue;
-        }
-        if (ready->second.chunk) {
-            Start(it->first, ready->second.chunk, it->second.loop, it->second.volume);
-        }
-        it = _waiting.erase(it);
     }
 }
 
 void MixerAudioBackend::Stop(int voice)
 {
-    _waiting.erase(voice);
+    // Halting takes the audio lock and the channel's effects with it: the stream is no longer
+    // read once this returns.
     Mix_HaltChannel(voice);
+    Mix_UnregisterAllEffects(voice);
+    _streams.erase(voice);
 }
 
-void MixerAudioBackend::SetVolume(int voice, float volume)
+void MixerAudioBackend::SetVolume(int voice, float volume) { Mix_Volume(voice, MixerVolume(volume)); }
+
+bool MixerAudioBackend::IsPlaying(int voice) const
 {
-    if (const auto it = _waiting.find(voice); it != _waiting.end()) {
-        it->second.volume = volume;
+    if (const auto it = _streams.find(voice); it != _streams.end() && it->second->Finished()) {
+        return false;
     }
-    Mix_Volume(voice, MixerVolume(volume));
+    return Mix_Playing(voice) != 0;
 }
-
-// A voice waiting for its clip counts as playing: it will start as soon as the clip is ready.
-bool MixerAudioBackend::IsPlaying(int voice) const { return _waiting.contains(voice) || Mix_Playing(voice) != 0; }
 
 }  // namespace tuko::engine

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/ClipStream.h"
 #include "engine/audio/IAudioBackend.h"
 
 struct Mix_Chunk;
 
 namespace tuko::engine {
 
-// SDL2_mixer output: one mixer channel per voice. Only SDL's audio subsystem is initialised
+// SDL2_mixer output: one mixer channel per voice. Short clips are converted whole; long ones
+// stream through the channel from their own samples. Only SDL's audio subsystem is initialised
 // here, so it lives beside the window's video subsystem.
 class MixerAudioBackend final : public IAudioBackend {
 public:
@@ -27,13 +28,12 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) const override;
-    // Starts the voices whose clips have finished converting.
+    // Ends the voices whose streams have played out.
     void Advance(float seconds) override;
 
 private:
     MixerAudioBackend(int frequency, std::uint16_t format, int channels);
-    // The clip in the device's format; null while it converts in the background or when it
-    // cannot be converted.
+    // A short clip in the device's format; null when it cannot be converted.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     void Start(int voice, Mix_Chunk* chunk, bool loop, float volume);
 
@@ -41,20 +41,13 @@ private:
         std::vector<std::uint8_t> bytes;  // exactly the converted length
         Mix_Chunk* chunk = nullptr;
     };
-    // A play asked for before its clip was ready.
-    struct Waiting {
-        std::uint64_t clip = 0;
-        bool loop = false;
-        float volume = 1.0f;
-    };
 
-    int _frequency;
-    std::uint16_t _format;
-    int _channels;
+    DeviceFormat _device;
     int _voiceCount = 0;
     std::unordered_map<std::uint64_t, Converted> _chunks;
-    std::unordered_map<std::uint64_t, std::future<std::vector<std::uint8_t>>> _converting;
-    std::unordered_map<int, Waiting> _waiting;  // by voice
+    std::vector<std::uint8_t> _carrierBytes;  // silence the streams are written over
+    Mix_Chunk* _carrier = nullptr;
+    std::unordered_map<int, std::unique_ptr<ClipStream>> _streams;  // by voice
 };
 
 }  // namespace tuko::engine

@@ -225,9 +225,9 @@ TEST(AudioClip, LoudOrBrokenSamplesClipInsteadOfWrapping)
     EXPECT_NEAR(AudioClip::ToFloat(clip.Samples()[3]), 0.25f, 1e-4f);
 }
 
-// Music and ambience convert on a worker: the voice counts as playing from the call on and
-// starts once its clip is ready; stopping it before then leaves it silent.
-TEST(AudioSystem, ALongClipPlaysOnceConvertedInTheBackground)
+// Music and ambience stream: the voice plays from the call on, for as long as it loops, and
+// stopping another long voice leaves it silent.
+TEST(AudioSystem, ALongClipStreamsFromTheStart)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioSystem audio;
@@ -242,9 +242,10 @@ TEST(AudioSystem, ALongClipPlaysOnceConvertedInTheBackground)
     stopped.SetClip(&other);
     stopped.Play();
     EXPECT_TRUE(channel.IsPlaying());
+    EXPECT_TRUE(stopped.IsPlaying());
     stopped.Stop();
     EXPECT_FALSE(stopped.IsPlaying());
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 50; ++i) {
         audio.Update(0.01f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -254,9 +255,9 @@ TEST(AudioSystem, ALongClipPlaysOnceConvertedInTheBackground)
     EXPECT_FALSE(channel.IsPlaying());
 }
 
-// The game drops its clips before its audio system goes, possibly while a long one is still
-// converting on the worker (a start quit at once): the worker must not read the dropped clip.
-TEST(AudioSystem, AClipDroppedWhileItConvertsIsNotReadAfterwards)
+// The game drops its clips before its audio system goes, while a long one still streams (a
+// start quit at once): the mixer must not read the dropped clip.
+TEST(AudioSystem, AClipDroppedWhileItStreamsIsNotReadAfterwards)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (int round = 0; round < 5; ++round) {
@@ -268,6 +269,7 @@ TEST(AudioSystem, AClipDroppedWhileItConvertsIsNotReadAfterwards)
         channel.SetClip(music.get());
         channel.Play();
         music.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the mixer reads on meanwhile
         audio.reset();
     }
 }
