@@ -57,12 +57,14 @@ WaterPieceRecipe EndPiece(int waterway)
     return recipe;
 }
 
-// Every theme's models are built at start and kept: no spare room in their arrays.
+// Every theme's models are built at start and kept, most of them never drawn in a session:
+// no spare room in their arrays, and their attributes packed until they are.
 std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh)
 {
     // Only drawn from here on (picking uses hit shapes, not meshes): no CPU copy once uploaded.
     mesh.releaseAfterUpload = true;
     mesh.Compact();
+    mesh.PackAttributes();
     return std::make_shared<engine::Mesh>(std::move(mesh));
 }
 

@@ -145,10 +145,8 @@ GpuMesh& GlRenderer::Upload(const Mesh& mesh, bool stream)
     if (stream || (gpu.version != mesh.Version() && !mesh.IsReleased())) {
         std::vector<Vertex> vertices(mesh.positions.size());
         for (std::size_t i = 0; i < vertices.size(); ++i) {
-            vertices[i].position = mesh.positions[i];
-            vertices[i].normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
-            vertices[i].color = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
-            vertices[i].uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+            const Mesh::Attributes a = mesh.AttributesAt(i);
+            vertices[i] = {mesh.positions[i], a.normal, a.color, a.uv};
         }
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);

@@ -1,14 +1,26 @@
 #include "engine/render/Mesh.h"
 
+#include <glm/gtc/packing.hpp>
+
 #include "engine/render/Texture.h"
 
 namespace tuko::engine {
+namespace {
+
+// `v = {}` would keep the room: assigning an empty list clears without giving anything back.
+template <class T>
+void GiveBack(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
+}  // namespace
 
 Mesh::Mesh() : _id(NextResourceId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : positions(other.positions), normals(other.normals), colors(other.colors), uvs(other.uvs), indices(other.indices),
-      releaseAfterUpload(other.releaseAfterUpload), _bounds(other._bounds), _id(NextResourceId())
+      packed(other.packed), releaseAfterUpload(other.releaseAfterUpload), _bounds(other._bounds), _id(NextResourceId())
 {
 }
 
@@ -20,6 +32,7 @@ Mesh& Mesh::operator=(const Mesh& other)
         colors = other.colors;
         uvs = other.uvs;
         indices = other.indices;
+        packed = other.packed;
         releaseAfterUpload = other.releaseAfterUpload;
         _releasedTriangles = 0;
         MarkChanged();
@@ -29,7 +42,7 @@ Mesh& Mesh::operator=(const Mesh& other)
 
 Mesh::Mesh(Mesh&& other) noexcept
     : positions(std::move(other.positions)), normals(std::move(other.normals)), colors(std::move(other.colors)),
-      uvs(std::move(other.uvs)), indices(std::move(other.indices)), releaseAfterUpload(other.releaseAfterUpload),
+      uvs(std::move(other.uvs)), indices(std::move(other.indices)), packed(std::move(other.packed)), releaseAfterUpload(other.releaseAfterUpload),
       _bounds(other._bounds), _releasedTriangles(other._releasedTriangles), _id(other._id), _version(other._version)
 {
     // The husk left behind must never pass for this mesh in a GPU cache.
@@ -45,6 +58,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept
         colors = std::move(other.colors);
         uvs = std::move(other.uvs);
         indices = std::move(other.indices);
+        packed = std::move(other.packed);
         releaseAfterUpload = other.releaseAfterUpload;
         _bounds = other._bounds;
         _releasedTriangles = other._releasedTriangles;
@@ -61,16 +75,56 @@ void Mesh::Compact()
     colors.shrink_to_fit();
     uvs.shrink_to_fit();
     indices.shrink_to_fit();
+    packed.shrink_to_fit();
+}
+
+void Mesh::PackAttributes()
+{
+    if (!packed.empty()) {
+        return;
+    }
+    std::vector<PackedAttributes> attributes(positions.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const Attributes a = AttributesAt(i);
+        attributes[i] = {glm::packSnorm3x10_1x2(glm::vec4(a.normal, 0.0f)), glm::packUnorm4x8(a.color), glm::packHalf2x16(a.uv)};
+    }
+    packed = std::move(attributes);
+    GiveBack(normals);
+    GiveBack(colors);
+    GiveBack(uvs);
+}
+
+Mesh::Attributes Mesh::AttributesAt(std::size_t vertex) const
+{
+    Attributes a;
+    if (vertex < packed.size()) {
+        const PackedAttributes& p = packed[vertex];
+        a.normal = glm::vec3(glm::unpackSnorm3x10_1x2(p.normal));
+        a.color = glm::unpackUnorm4x8(p.color);
+        a.uv = glm::unpackHalf2x16(p.uv);
+        return a;
+    }
+    if (vertex < normals.size()) {
+        a.normal = normals[vertex];
+    }
+    if (vertex < colors.size()) {
+        a.color = colors[vertex];
+    }
+    if (vertex < uvs.size()) {
+        a.uv = uvs[vertex];
+    }
+    return a;
 }
 
 void Mesh::ReleaseArrays()
 {
     _releasedTriangles = TriangleCount();
-    positions = {};
-    normals = {};
-    colors = {};
-    uvs = {};
-    indices = {};
+    GiveBack(positions);
+    GiveBack(normals);
+    GiveBack(colors);
+    GiveBack(uvs);
+    GiveBack(indices);
+    GiveBack(packed);
 }
 
 void Mesh::MarkChanged()

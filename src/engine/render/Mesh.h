@@ -24,6 +24,14 @@ public:
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
+    // Normals, colours and uvs in 12 bytes a vertex instead of 36, for meshes built ahead and
+    // kept until they are first drawn (see PackAttributes). Empty otherwise.
+    struct PackedAttributes {
+        std::uint32_t normal;  // signed 10-bit x, y, z
+        std::uint32_t color;   // 8-bit r, g, b, a
+        std::uint32_t uv;      // half-float u, v
+    };
+    std::vector<PackedAttributes> packed;
     // For a mesh built once and then only drawn: the renderer gives back the arrays as soon as
     // the GPU holds them (the bounds and the triangle count stay). Nothing may read or change
     // the arrays after its first draw.
@@ -37,6 +45,16 @@ public:
     // Gives back the room the arrays grew into while the mesh was built: for meshes that are
     // built once and kept.
     void Compact();
+    // Moves normals, colours and uvs into `packed`, for a mesh that is only drawn from here on.
+    // Colours clamp to 0..1; the look is the same to the eye.
+    void PackAttributes();
+    // A vertex's normal, colour and uv, packed or not (defaults where an array is short).
+    struct Attributes {
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        glm::vec4 color{1.0f};
+        glm::vec2 uv{0.0f};
+    };
+    Attributes AttributesAt(std::size_t vertex) const;
     // Gives the arrays back for good, keeping the bounds and the triangle count.
     void ReleaseArrays();
     bool IsReleased() const { return _releasedTriangles > 0 && indices.empty(); }
