@@ -157,11 +157,21 @@ struct MovablePairsOnly final : btOverlapFilterCallback {
     }
 };
 
+// Bullet's default pools hold 4096 contacts and algorithms (4.4 MB) for worlds of thousands of
+// bodies; a board has a handful moving at once. Past the pools Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo SmallPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Bullet {
     Bullet() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter); }
 
     MovablePairsOnly filter;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
