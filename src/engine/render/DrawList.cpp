@@ -12,6 +12,9 @@ namespace tuko::engine {
 namespace {
 bool GroupOrder(const DrawItem& a, const DrawItem& b)
 {
+    if (a.material->sortOffset != b.material->sortOffset) {
+        return a.material->sortOffset < b.material->sortOffset;
+    }
     if (a.material != b.material) {
         return a.material < b.material;
     }

@@ -33,7 +33,8 @@ public:
     glm::vec4 color{1.0f};
     bool doubleSided = false;
     bool receiveShadows = true;
-    // Drawn later among transparent things with the same distance, earlier when negative.
+    // Drawn later when positive, earlier when negative: among opaque things before anything
+    // else, among transparent ones at the same distance.
     int sortOffset = 0;
     PropertySet properties;
 

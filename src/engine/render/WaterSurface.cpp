@@ -51,6 +51,9 @@ void WaterSurface::SetWaves(Material& material, float degrees, float amplitude)
 std::shared_ptr<Material> WaterSurface::CreateDefaultMaterial(glm::vec4 color)
 {
     auto m = std::make_shared<Material>("Water", ShaderKind::Water, color);
+    // The sea spreads under everything: drawn after the land, the pixels the land hides fail
+    // the depth test before the costly water shading.
+    m->sortOffset = 1;
     m->SetFloat(ShaderIds::Offset, 0.0f);
     m->SetFloat(ShaderIds::Direction, 30.0f);
     m->SetFloat(ShaderIds::Steepness, 0.25f);
