@@ -170,16 +170,18 @@ void BM_BoardFrameAllTweens(benchmark::State& state)
 }
 BENCHMARK(BM_BoardFrameAllTweens)->Unit(benchmark::kMicrosecond);
 
-// Drawn frames of the largest board, standing still or with a pair of tiles swapping every
-// half second, at a phone's portrait size and at 1280x720; skipped without a display. The
-// counters give the median, 99th-percentile and worst frame, which is what a player feels.
+// Drawn frames of the largest board, standing still (moving 0), with a pair of tiles swapping
+// every half second (1) or bumping in the solved wave again and again (2), at a phone's portrait
+// size and at 1280x720; skipped without a display. The counters give the median,
+// 99th-percentile and worst frame, which is what a player feels.
 void BM_BoardRenderedFrame(benchmark::State& state)
 {
     if (!HaveCatalogue(state)) {
         return;
     }
     const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const bool moving = state.range(2) != 0;
+    const bool moving = state.range(2) == 1;
+    const bool wave = state.range(2) == 2;
     const bool saver = state.range(3) != 0;  // the battery saver: no shadows, no smoothing (and 30 fps pacing)
     WindowOptions options;
     options.size = size;
@@ -207,6 +209,10 @@ void BM_BoardRenderedFrame(benchmark::State& state)
         for (int i = 0; i < 60; ++i) {
             board.loop.Step(1.0f / 60.0f);
             platform->Present();
+        }
+        if (wave) {
+            board.stage->boardSettings.SolvedAnimationRepeatInterval = 0.5f;  // a new wave as the last one ends
+            board.stage->Board().OnGameSolved();
         }
         GameController& controller = board.stage->Controller();
         std::vector<Tile*> movable;
@@ -250,9 +256,11 @@ BENCHMARK(BM_BoardRenderedFrame)
     ->Args({540, 960, 0, 0})
     ->Args({540, 960, 1, 0})
     ->Args({540, 960, 1, 1})
+    ->Args({540, 960, 2, 0})
     ->Args({1280, 720, 0, 0})
     ->Args({1280, 720, 1, 0})
     ->Args({1280, 720, 1, 1})
+    ->Args({1280, 720, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(240);
 
