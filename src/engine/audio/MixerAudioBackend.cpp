@@ -74,8 +74,9 @@ std::atomic<bool> g_mixerInUse{false};
 // time they play, so a tap's sound is never late.
 constexpr float kStreamSeconds = 3.0f;
 
-// A streaming voice plays this silence over and over; its channel effect writes the clip in.
-constexpr std::size_t kCarrierBytes = 4096;
+// A streaming voice plays this many frames of silence over and over; its channel effect writes
+// the clip in. Whole frames, so the mixer never hands the effect part of one.
+constexpr std::size_t kCarrierFrames = 1024;
 
 void FillFromStream(int /*channel*/, void* bytes, int length, void* stream)
 {
@@ -163,7 +164,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(int sampleRate, std::
 }
 
 MixerAudioBackend::MixerAudioBackend(int frequency, std::uint16_t format, int channels)
-    : _device{frequency, format, channels}, _carrierBytes(kCarrierBytes, 0)
+    : _device{frequency, format, channels},
+      _carrierBytes(kCarrierFrames * static_cast<std::size_t>(std::max(channels, 1)) * SDL_AUDIO_BITSIZE(format) / 8, 0)
 {
     _carrier = Mix_QuickLoad_RAW(_carrierBytes.data(), static_cast<Uint32>(_carrierBytes.size()));
 }
