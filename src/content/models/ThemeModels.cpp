@@ -63,8 +63,8 @@ std::shared_ptr<engine::Mesh> Share(engine::Mesh mesh)
 {
     // Only drawn from here on (picking uses hit shapes, not meshes): no CPU copy once uploaded.
     mesh.releaseAfterUpload = true;
+    mesh.PackAttributes();  // first, so Compact does not copy the arrays it drops
     mesh.Compact();
-    mesh.PackAttributes();
     return std::make_shared<engine::Mesh>(std::move(mesh));
 }
 

@@ -64,9 +64,7 @@ void ClipStream::Fill(std::uint8_t* bytes, int length)
         }
         filled += got;
         if (filled < length && !Feed()) {
-            // The converter may still hold the last few frames after the flush.
-            filled += std::max(0, SDL_AudioStreamGet(_stream, bytes + filled, length - filled));
-            break;
+            break;  // flushed and drained: the clip has played out
         }
     }
     if (filled < length) {
