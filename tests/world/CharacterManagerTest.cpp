@@ -81,12 +81,15 @@ TEST_F(CharacterPlay, TheTimerStandsStillWhilePausedDuringTheLessonOrWithRuvoHid
         c.hold(*this, pause);
         StepSeconds(120.0f);
         EXPECT_FLOAT_EQ(Manager().MischiefTimer(), before);
-        StateLog ruvo(Characters().Ruvo());
-        c.release(*this, pause);
-        StepSeconds(before - 1.5f);
-        EXPECT_EQ(MischiefCount(ruvo), 0) << "the held time counted towards the mischief";
-        StepSeconds(2.5f);
-        EXPECT_EQ(MischiefCount(ruvo), 1);
+        {
+            // Gone before the characters it listens to are torn down below.
+            StateLog ruvo(Characters().Ruvo());
+            c.release(*this, pause);
+            StepSeconds(before - 1.5f);
+            EXPECT_EQ(MischiefCount(ruvo), 0) << "the held time counted towards the mischief";
+            StepSeconds(2.5f);
+            EXPECT_EQ(MischiefCount(ruvo), 1);
+        }
         TearDown();
         SetUp();
     }
@@ -106,17 +109,20 @@ TEST_F(CharacterPlay, LaterMischiefsComeFromTheSettingsRangeButNeverWithinTwoSec
         });
         ShowRuvoIdle();
         Manager().SetEvilMischief();
-        StateLog ruvo(Characters().Ruvo());
-        // Through the laugh and back into the idle.
-        for (int i = 0; i < 600 && ruvo.Count("Idle") == 0; ++i) {
-            Step();
+        {
+            // Gone before the characters it listens to are torn down below.
+            StateLog ruvo(Characters().Ruvo());
+            // Through the laugh and back into the idle.
+            for (int i = 0; i < 600 && ruvo.Count("Idle") == 0; ++i) {
+                Step();
+            }
+            ASSERT_EQ(ruvo.Count("Idle"), 1);
+            // The idle counts once the blend into it has ended (0.2 s).
+            StepSeconds(c.expectedGap - 0.1f);
+            EXPECT_EQ(ruvo.Count("Laugh"), 1);
+            StepSeconds(0.45f);
+            EXPECT_EQ(ruvo.Count("Laugh"), 2);
         }
-        ASSERT_EQ(ruvo.Count("Idle"), 1);
-        // The idle counts once the blend into it has ended (0.2 s).
-        StepSeconds(c.expectedGap - 0.1f);
-        EXPECT_EQ(ruvo.Count("Laugh"), 1);
-        StepSeconds(0.45f);
-        EXPECT_EQ(ruvo.Count("Laugh"), 2);
         TearDown();
         SetUp();
     }
