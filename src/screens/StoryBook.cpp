@@ -9,7 +9,7 @@ std::vector<StoryScreen::SlideGroupEntry> TukoStoryBook()
     using T = LanguageTextId;
     std::vector<StoryScreen::SlideGroupEntry> book;
     const auto add = [&book](G group, std::vector<P> pictures, std::vector<T> texts) {
-        book.push_back({group, std::move(pictures), {}, {}, std::move(texts)});
+        book.push_back({group, std::move(pictures), {}, std::move(texts)});
     };
     add(G::Intro,
         {{P::Island::Whole, P::Ruvo::Absent, P::Tuko::Waving, 0, false, false, false},

@@ -100,9 +100,23 @@ void StoryScreen::SetActiveSlides(StorySlideGroup group)
     _currentGroup = group;
     const auto index = static_cast<std::size_t>(group);
     if (index >= entries.size()) {
-        _slideSprites = nullptr;
         _texts = nullptr;
         return;
+    }
+    if (_painting && entries[index].sprites.empty()) {
+        // Painted while the screen before hides; taken when the first slide comes in.
+        _painting->PaintAhead(index);
+    }
+    _texts = &entries[index].texts;
+    _slideOffset = group == StorySlideGroup::Intro || group == StorySlideGroup::Outro ? 0 : 1;
+}
+
+const std::vector<std::shared_ptr<engine::Texture>>& StoryScreen::TakeSprites()
+{
+    static const std::vector<std::shared_ptr<engine::Texture>> none;
+    const auto index = static_cast<std::size_t>(_currentGroup);
+    if (index >= entries.size()) {
+        return none;
     }
     SlideGroupEntry& entry = entries[index];
     if (entry.sprites.size() < entry.pictures.size()) {
@@ -115,9 +129,19 @@ void StoryScreen::SetActiveSlides(StorySlideGroup group)
             }
         }
     }
-    _slideSprites = &entry.sprites;
-    _texts = &entry.texts;
-    _slideOffset = group == StorySlideGroup::Intro || group == StorySlideGroup::Outro ? 0 : 1;
+    return entry.sprites;
+}
+
+void StoryScreen::ReleaseSprites()
+{
+    for (SlideGroupEntry& entry : entries) {
+        entry.sprites.clear();
+    }
+    for (StorySlide* holder : slideHolders) {
+        if (holder->image) {
+            holder->image->sprite = nullptr;
+        }
+    }
 }
 
 void StoryScreen::OnShowStarted()
@@ -153,14 +177,15 @@ void StoryScreen::OnScreenPressed()
             onScreen->SetNextLabelGroup(false);
         }
     }
-    const std::int32_t pictures = _slideSprites ? static_cast<std::int32_t>(_slideSprites->size()) : 0;
+    const std::vector<std::shared_ptr<engine::Texture>>& sprites = TakeSprites();
+    const auto pictures = static_cast<std::int32_t>(sprites.size());
     // A group never reaches past the last holder, whatever its offset.
     const std::int32_t available = std::min(pictures, static_cast<std::int32_t>(slideHolders.size()) - _slideOffset);
     if (i < available) {
         ++_nextLabelCall;
         BlockInput(true);
         StorySlide& holder = *slideHolders[static_cast<std::size_t>(i + _slideOffset)];
-        holder.Initialize((*_slideSprites)[static_cast<std::size_t>(i)], TextOf(static_cast<std::size_t>(i)));
+        holder.Initialize(sprites[static_cast<std::size_t>(i)], TextOf(static_cast<std::size_t>(i)));
         ++_currentSlideIndex;
         Listen(holder);
         holder.Show(0);
@@ -270,6 +295,7 @@ void StoryScreen::OnHideStarted()
 void StoryScreen::OnHideFinished()
 {
     UIScreen::OnHideFinished();
+    ReleaseSprites();
     UIScreenManager* manager = UIScreenManager::Instance();
     if (!manager || _currentGroup == StorySlideGroup::Intro) {
         return;

@@ -30,9 +30,8 @@ class StoryScreen : public UIScreen {
 public:
     struct SlideGroupEntry {
         StorySlideGroup group = StorySlideGroup::Intro;
-        std::vector<content::StoryPicture> pictures;      // painted ahead, while the game starts
-        std::vector<std::shared_ptr<engine::Texture>> sprites;
-        std::vector<glm::ivec2> spriteSizes;
+        std::vector<content::StoryPicture> pictures;
+        std::vector<std::shared_ptr<engine::Texture>> sprites;  // painted while the story is told
         std::vector<LanguageTextId> texts;                 // one per picture
     };
 
@@ -42,7 +41,7 @@ public:
     bool TryGoBack() override { return false; }
     void UpdateTexts() override;
 
-    // Chooses the group to tell; call before the screen shows.
+    // Chooses the group to tell and starts painting its pictures; call before the screen shows.
     void SetActiveSlides(StorySlideGroup group);
     void OnScreenPressed();
     void ShowNextLabel();
@@ -67,11 +66,14 @@ private:
     void BlockInput(bool value);
     std::string TextOf(std::size_t index) const;
     void StartTutorial();
+    // The current group's pictures, painted or waited for on the first slide.
+    const std::vector<std::shared_ptr<engine::Texture>>& TakeSprites();
+    // Once the story is over its pictures go: another story is a world away.
+    void ReleaseSprites();
 
     StorySlideGroup _currentGroup = StorySlideGroup::Intro;
     std::int32_t _currentSlideIndex = 0;
     std::int32_t _slideOffset = 0;
-    const std::vector<std::shared_ptr<engine::Texture>>* _slideSprites = nullptr;
     const std::vector<LanguageTextId>* _texts = nullptr;
     // The scheduler has no cancel: a pending prompt fires only if no slide came since.
     std::uint32_t _nextLabelCall = 0;

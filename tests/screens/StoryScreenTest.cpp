@@ -58,9 +58,17 @@ TEST_F(Story, EndOfWorldGroupsStartInTheSecondHolder)
         const std::string& words = story->slideHolders[static_cast<std::size_t>(c.firstHolder)]->label->Text();
         EXPECT_FALSE(words.empty());
         EXPECT_EQ(words.find("!!!"), std::string::npos) << words;
+        EXPECT_TRUE(story->slideHolders[static_cast<std::size_t>(c.firstHolder)]->image->sprite) << "its picture came with it";
         manager->Hide(SID::Story);
         Seconds(2.0f);
         ASSERT_EQ(story->State(), TransitionState::HideFinish);
+        // A told story lets its pictures go: they would otherwise sit in memory all game.
+        for (const StorySlide* holder : story->slideHolders) {
+            EXPECT_FALSE(holder->image->sprite);
+        }
+        for (const StoryScreen::SlideGroupEntry& entry : story->entries) {
+            EXPECT_TRUE(entry.sprites.empty());
+        }
     }
 }
 

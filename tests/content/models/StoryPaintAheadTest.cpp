@@ -23,18 +23,23 @@ std::vector<std::vector<StoryPicture>> Groups()
 
 constexpr glm::ivec2 kSize{64, 45};
 
-// Whatever order the groups are asked for in and however many threads paint, each picture
-// comes out as painting it directly would, and asking again gives the same pictures.
+// Whichever groups are asked for ahead, in whatever order they are taken and however many
+// threads paint, each picture comes out as painting it directly would, and a group taken again
+// is painted again the same.
 TEST(StoryPaintAhead, GivesEachGroupThePicturesPaintingThemDirectlyWould)
 {
     const auto groups = Groups();
     const struct {
         unsigned threads;
+        std::vector<std::size_t> ahead;
         std::vector<std::size_t> order;
-    } cases[] = {{1, {0, 1, 2, 3}}, {3, {3, 0, 2, 1}}, {8, {2, 2, 0, 3}}};
+    } cases[] = {{1, {}, {0, 1, 2, 3}}, {3, {3, 0}, {3, 0, 2, 1}}, {8, {2, 2, 1, 0, 3}, {2, 2, 0, 3}}};
     for (const auto& c : cases) {
         StoryPaintAhead painting(groups, kSize, c.threads);
         ASSERT_EQ(painting.GroupCount(), groups.size());
+        for (const std::size_t g : c.ahead) {
+            painting.PaintAhead(g);
+        }
         for (const std::size_t g : c.order) {
             SCOPED_TRACE(testing::Message() << c.threads << " threads, group " << g);
             const StoryPaintAhead::Pictures pictures = painting.Take(g);
@@ -46,18 +51,28 @@ TEST(StoryPaintAhead, GivesEachGroupThePicturesPaintingThemDirectlyWould)
                 EXPECT_EQ(pictures[p]->Height(), kSize.y);
                 EXPECT_EQ(pictures[p]->Pixels(), direct->Pixels()) << "picture " << p;
             }
-            EXPECT_EQ(painting.Take(g), pictures) << "asked again";
+            // Handed over, not shared: once the taker lets go the pictures are gone.
+            const StoryPaintAhead::Pictures again = painting.Take(g);
+            ASSERT_EQ(again.size(), pictures.size());
+            for (std::size_t p = 0; p < again.size(); ++p) {
+                EXPECT_NE(again[p], pictures[p]);
+                EXPECT_EQ(again[p]->Pixels(), pictures[p]->Pixels()) << "painted again, picture " << p;
+            }
         }
+        painting.PaintAhead(groups.size());
         EXPECT_TRUE(painting.Take(groups.size()).empty());
     }
 }
 
-// Leaving before anything was asked for (a quit at once) must neither hang nor leave a thread
+// Leaving while groups are being painted (a quit at once) must neither hang nor leave a thread
 // painting into freed memory.
 TEST(StoryPaintAhead, CanBeDroppedBeforeItIsDone)
 {
     for (int run = 0; run < 20; ++run) {
         StoryPaintAhead painting(Groups(), {270, 190}, 2);
+        for (std::size_t g = 0; g < painting.GroupCount(); ++g) {
+            painting.PaintAhead(g);
+        }
     }
     StoryPaintAhead nothing({}, kSize);
     EXPECT_TRUE(nothing.Take(0).empty());
