@@ -279,15 +279,12 @@ void BoardStage::SetTheme(const ThemeData& theme, const AllowedRewardsData* allo
     // The tutorial points at tiles by swapping the models' shared look for a brighter one.
     tileSettings.DefaultMaterial = nullptr;
     tileSettings.HighlightMaterial = nullptr;
-    if (!theme.TileVariants().empty() && theme.TileVariants()[0]) {
-        if (auto* renderer = theme.TileVariants()[0]->GetNode().GetInChildren<engine::MeshRenderer>(true);
-            renderer && renderer->SharedMaterial()) {
-            tileSettings.DefaultMaterial = renderer->SharedMaterial();
-            auto highlight = std::make_shared<engine::Material>(*renderer->SharedMaterial());
-            highlight->name = "Tile Highlight";
-            highlight->color = stageSettings.HighlightTint;
-            tileSettings.HighlightMaterial = highlight;
-        }
+    if (const std::shared_ptr<engine::Material>& shared = theme.TileMaterial()) {
+        tileSettings.DefaultMaterial = shared;
+        auto highlight = std::make_shared<engine::Material>(*shared);
+        highlight->name = "Tile Highlight";
+        highlight->color = stageSettings.HighlightTint;
+        tileSettings.HighlightMaterial = highlight;
     }
 }
 

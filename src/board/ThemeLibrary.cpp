@@ -146,21 +146,33 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
 {
     _holder = &scene.CreateNode("ThemeTemplates");
     _holder->SetActive(false);
-    // The meshes are most of the work and need nothing of the scene: every theme's are made
-    // side by side on workers (where there are threads) while this thread puts the templates
-    // together in order.
-    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
-    std::vector<std::future<std::unique_ptr<models::ThemeModelSet>>> models;
-    models.reserve(catalogue.themes.size());
+    // Only the look is made now: the models wait until a theme is first wanted.
     for (const ThemeDefinition& definition : catalogue.themes) {
-        models.push_back(std::async(policy, [id = definition.id] {
-            return std::make_unique<models::ThemeModelSet>(GetThemeLook(id));
-        }));
-    }
-    for (std::size_t i = 0; i < catalogue.themes.size(); ++i) {
-        ThemeEntry& entry = _themes[catalogue.themes[i].id];
-        entry.models = models[i].get();
-        BuildTheme(catalogue.themes[i], entry);
+        ThemeEntry& entry = _themes[definition.id];
+        entry.definition = definition;
+        const ThemeLook& look = GetThemeLook(definition.id);
+        entry.materials = models::MakeThemeMaterials(look);
+        ThemeData& data = entry.data;
+        data._id = definition.id;
+        data._nameId = definition.nameId;
+        data._noDecorationWeight = definition.noDecorationWeight;
+        data._waterMaterial = entry.materials.sea;
+        data._tileMaterial = entry.materials.lit;
+        data.volumeProfile = std::make_shared<engine::PostProcessProfile>(look.post);
+        data._make = [this, &entry](bool finish) {
+            if (finish) {
+                Complete(entry);
+            } else {
+                Prepare(entry);
+            }
+        };
+        for (const RewardDefinition& definitionReward : definition.rewards) {
+            auto reward = std::make_unique<ThemeRewardData>();
+            reward->_id = definitionReward.id;
+            reward->_type = static_cast<ThemeRewardType>(definitionReward.type);
+            reward->_theme = &data;
+            entry.rewards.push_back(std::move(reward));
+        }
     }
     for (const WorldData& world : catalogue.worlds) {
         const auto theme = _themes.find(world.theme);
@@ -173,13 +185,7 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
                 rewards.entries.push_back(reward);
             }
         }
-        const ThemeDefinition* definition = catalogue.FindTheme(world.theme);
-        AllowedThemeDecorationsData& decorations = _allowedDecorations[world.id];
-        for (const std::string& id : world.allowedDecorations) {
-            if (const DecorationDefinition* decoration = definition->FindDecoration(id)) {
-                decorations.entries.emplace_back(DecorationTemplate(theme->second, *decoration), decoration->weight);
-            }
-        }
+        _allowedDecorations[world.id] = {&theme->second.data, world.allowedDecorations, {}};
     }
 }
 
@@ -187,19 +193,47 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
 // after its scene without touching it.
 ThemeLibrary::~ThemeLibrary() = default;
 
-void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry)
+void ThemeLibrary::Prepare(ThemeEntry& entry)
 {
+    if (entry.models || entry.making.valid()) {
+        return;
+    }
+    // The meshes are most of the work and need nothing of the scene: they are made on a worker
+    // (where there are threads) while the game goes on.
+    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+    entry.making = std::async(policy, [id = entry.definition.id, materials = entry.materials] {
+        return std::make_unique<models::ThemeModelSet>(GetThemeLook(id), materials);
+    });
+}
+
+void ThemeLibrary::Complete(ThemeEntry& entry)
+{
+    if (entry.root) {
+        return;  // asked again through a copy of the theme
+    }
+    Prepare(entry);
+    entry.models = entry.making.get();
+    BuildTheme(entry);
+    for (auto& [worldId, world] : _allowedDecorations) {
+        if (world.theme != &entry.data) {
+            continue;
+        }
+        for (const std::string& id : world.ids) {
+            if (const DecorationDefinition* decoration = entry.definition.FindDecoration(id)) {
+                world.allowed.entries.emplace_back(DecorationTemplate(entry, *decoration), decoration->weight);
+            }
+        }
+    }
+}
+
+void ThemeLibrary::BuildTheme(ThemeEntry& entry)
+{
+    const ThemeDefinition& definition = entry.definition;
     const models::ThemeModelSet& set = *entry.models;
     const models::ThemeMaterials& materials = set.Materials();
     entry.root = &_scene.CreateNode("Theme_" + definition.id, _holder);
 
     ThemeData& data = entry.data;
-    data._id = definition.id;
-    data._nameId = definition.nameId;
-    data._noDecorationWeight = definition.noDecorationWeight;
-    data._waterMaterial = materials.sea;
-    data.volumeProfile = std::make_shared<engine::PostProcessProfile>(set.Look().post);
-
     engine::Node& tiles = _scene.CreateNode("TileModels", entry.root);
     for (const ModelRecipe& recipe : set.Tiles()) {
         engine::Node& root = _scene.CreateNode(recipe.name, &tiles);
@@ -249,10 +283,9 @@ void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& ent
         data._agentTemplates[i] = WaterwayCreatureTemplate(entry, static_cast<int>(i) + 1);
     }
 
-    for (const RewardDefinition& definitionReward : definition.rewards) {
-        auto reward = std::make_unique<ThemeRewardData>();
-        reward->_id = definitionReward.id;
-        reward->_type = static_cast<ThemeRewardType>(definitionReward.type);
+    for (std::size_t r = 0; r < definition.rewards.size(); ++r) {
+        const RewardDefinition& definitionReward = definition.rewards[r];
+        ThemeRewardData* reward = entry.rewards[r].get();
         for (const DecorationDefinition& decoration : definitionReward.decorations) {
             reward->_decorationEntries.emplace_back(DecorationTemplate(entry, decoration), decoration.weight);
         }
@@ -265,7 +298,6 @@ void ThemeLibrary::BuildTheme(const ThemeDefinition& definition, ThemeEntry& ent
         if (!definitionReward.particles.empty()) {
             reward->_particleSystem = ParticleTemplate(entry, definitionReward.particles);
         }
-        entry.rewards.push_back(std::move(reward));
     }
 }
 
@@ -369,13 +401,21 @@ const AllowedRewardsData* ThemeLibrary::AllowedRewards(std::int32_t worldId) con
 const AllowedThemeDecorationsData* ThemeLibrary::AllowedDecorations(std::int32_t worldId) const
 {
     const auto it = _allowedDecorations.find(worldId);
-    return it == _allowedDecorations.end() ? nullptr : &it->second;
+    if (it == _allowedDecorations.end()) {
+        return nullptr;
+    }
+    it->second.theme->Complete();
+    return &it->second.allowed;
 }
 
 const models::ThemeModelSet* ThemeLibrary::Models(const std::string& themeId) const
 {
     const auto it = _themes.find(themeId);
-    return it == _themes.end() ? nullptr : it->second.models.get();
+    if (it == _themes.end()) {
+        return nullptr;
+    }
+    it->second.data.Complete();
+    return it->second.models.get();
 }
 
 }  // namespace tuko

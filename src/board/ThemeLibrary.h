@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,9 +22,10 @@ class Node;
 class Scene;
 }  // namespace engine
 
-// Every theme of the catalogue made real: model templates (built once per theme, kept under one
-// inactive holder for the board's pools to copy), decorations with their weights, the rewards,
-// and each world's allowed lists.
+// Every theme of the catalogue made real: model templates (kept under one inactive holder for the
+// board's pools to copy), decorations with their weights, the rewards, and each world's allowed
+// lists. A theme's looks are made at once; its models and templates when it is first wanted
+// (see ThemeData::Prepare), since they are megabytes and a session sees few of the themes.
 class ThemeLibrary {
 public:
     ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue);
@@ -37,6 +39,7 @@ public:
     // Null for a world id the catalogue does not have.
     const AllowedRewardsData* AllowedRewards(std::int32_t worldId) const;
     const AllowedThemeDecorationsData* AllowedDecorations(std::int32_t worldId) const;
+    // Makes the theme's models first if they are not made yet.
     const models::ThemeModelSet* Models(const std::string& themeId) const;
 
     // The parent of every template; inactive, so templates never draw or update themselves.
@@ -44,14 +47,25 @@ public:
 
 private:
     struct ThemeEntry {
+        ThemeDefinition definition;
+        models::ThemeMaterials materials;
+        std::future<std::unique_ptr<models::ThemeModelSet>> making;  // until the models are taken
         std::unique_ptr<models::ThemeModelSet> models;
         ThemeData data;
-        std::vector<std::unique_ptr<ThemeRewardData>> rewards;
+        std::vector<std::unique_ptr<ThemeRewardData>> rewards;  // one per definition reward
         engine::Node* root = nullptr;
     };
+    struct WorldDecorations {
+        const ThemeData* theme = nullptr;
+        std::vector<std::string> ids;
+        AllowedThemeDecorationsData allowed;  // filled as the theme is completed
+    };
 
-    // Puts a theme's templates together from its models, made beforehand.
-    void BuildTheme(const ThemeDefinition& definition, ThemeEntry& entry);
+    // Starts making a theme's models in the background.
+    void Prepare(ThemeEntry& entry);
+    // Takes the models (making them now if nobody asked ahead) and puts the templates together.
+    void Complete(ThemeEntry& entry);
+    void BuildTheme(ThemeEntry& entry);
     const GameTileDecoration* DecorationTemplate(ThemeEntry& entry, const DecorationDefinition& decoration);
     const WorldStaticObject* WorldObjectTemplate(ThemeEntry& entry, const std::string& model);
     engine::Node* ParticleTemplate(ThemeEntry& entry, const std::string& effect);
@@ -63,7 +77,7 @@ private:
     std::string _defaultTheme;
     std::map<std::string, ThemeEntry> _themes;
     std::map<std::int32_t, AllowedRewardsData> _allowedRewards;
-    std::map<std::int32_t, AllowedThemeDecorationsData> _allowedDecorations;
+    std::map<std::int32_t, WorldDecorations> _allowedDecorations;
 };
 
 }  // namespace tuko

@@ -8,6 +8,8 @@
 #include "engine/render/Texture.h"
 #include "foundation/EventScheduler.h"
 #include "progression/LevelManager.h"
+#include "progression/themes/ThemeData.h"
+#include "progression/themes/ThemeManager.h"
 #include "puzzle/GameController.h"
 #include "screens/ScreenKit.h"
 #include "screens/StoryBook.h"
@@ -106,6 +108,9 @@ void StoryScreen::SetActiveSlides(StorySlideGroup group)
     if (_painting && entries[index].sprites.empty()) {
         // Painted while the screen before hides; taken when the first slide comes in.
         _painting->PaintAhead(index);
+    }
+    if (_painting && FollowedByOutro()) {
+        _painting->PaintAhead(static_cast<std::size_t>(StorySlideGroup::Outro));
     }
     _texts = &entries[index].texts;
     _slideOffset = group == StorySlideGroup::Intro || group == StorySlideGroup::Outro ? 0 : 1;
@@ -214,8 +219,11 @@ void StoryScreen::StartTutorial()
         return;
     }
     // The story stays up while the tutorial board is generated; a second tap must not start
-    // another build.
+    // another build. Its theme's models are made meanwhile.
     BlockInput(true);
+    if (const ThemeManager* themes = ThemeManager::Instance(); themes && themes->ActiveTheme()) {
+        themes->ActiveTheme()->Prepare();
+    }
     controller->Prepare(
         levels->GetTutorialLevelParameters(),
         [this] {
@@ -301,13 +309,19 @@ void StoryScreen::OnHideFinished()
         return;
     }
     // The final world's story goes on into the ending, which leads back to the title.
-    const LevelManager* levels = LevelManager::Instance();
-    if (_currentGroup != StorySlideGroup::Outro && levels && levels->HasCollectedFinalWorldItem()) {
+    if (FollowedByOutro()) {
         SetActiveSlides(StorySlideGroup::Outro);
         manager->Show(UIScreenId::Story);
         return;
     }
     manager->Transition(UIScreenId::LevelSelect, _currentGroup == StorySlideGroup::Outro ? UIScreenId::Title : UIScreenId::WorldSelect);
+}
+
+bool StoryScreen::FollowedByOutro() const
+{
+    const LevelManager* levels = LevelManager::Instance();
+    return _currentGroup != StorySlideGroup::Intro && _currentGroup != StorySlideGroup::Outro && levels &&
+           levels->HasCollectedFinalWorldItem();
 }
 
 void StoryScreen::BlockInput(bool value)

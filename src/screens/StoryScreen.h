@@ -66,6 +66,8 @@ private:
     void BlockInput(bool value);
     std::string TextOf(std::size_t index) const;
     void StartTutorial();
+    // The final world's story goes on into the ending.
+    bool FollowedByOutro() const;
     // The current group's pictures, painted or waited for on the first slide.
     const std::vector<std::shared_ptr<engine::Texture>>& TakeSprites();
     // Once the story is over its pictures go: another story is a world away.

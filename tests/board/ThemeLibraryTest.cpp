@@ -181,6 +181,40 @@ TEST(ThemeLibrary, ThemesCarryDecorationsOfEverySizeAndRewardsOfEveryType)
     }
 }
 
+// A session plays one or two of the themes: the others' models must never be made. Their looks
+// (what the sea and the hubs blend) and their rewards' names are there from the start.
+TEST(ThemeLibrary, MakesAThemesModelsOnlyOnceItIsWanted)
+{
+    const Shipped& shipped = Shipped::Get();
+    ASSERT_TRUE(shipped.catalogue);
+    engine::FrameLoop loop;
+    engine::Scene scene{loop};
+    ThemeLibrary library(scene, *shipped.catalogue);
+    EXPECT_EQ(library.Holder().ChildCount(), 0u);
+    for (const ThemeDefinition& definition : shipped.catalogue->themes) {
+        const ThemeData* theme = library.Theme(definition.id);
+        EXPECT_NE(theme->WaterMaterial(), nullptr);
+        EXPECT_NE(theme->TileMaterial(), nullptr);
+        EXPECT_NE(theme->VolumeProfile(), nullptr);
+        EXPECT_NE(library.Reward(definition.id, definition.rewards[0].id), nullptr);
+    }
+    EXPECT_EQ(library.AllowedRewards(shipped.catalogue->worlds[0].id)->Entries().size(),
+              shipped.catalogue->worlds[0].allowedRewards.size());
+    EXPECT_EQ(library.Holder().ChildCount(), 0u) << "looking at names and looks makes no models";
+
+    // Asked ahead, then wanted by a reward's templates: that theme alone, once.
+    const ThemeDefinition& wanted = shipped.catalogue->themes[1];
+    library.Theme(wanted.id)->Prepare();
+    const ThemeRewardData* reward = library.Reward(wanted.id, wanted.rewards[0].id);
+    reward->DecorationEntries();
+    ASSERT_EQ(library.Holder().ChildCount(), 1u);
+    EXPECT_EQ(library.Holder().Child(0).Name(), "Theme_" + wanted.id);
+    EXPECT_EQ(library.Theme(wanted.id)->TileVariants().size(), 26u);
+    EXPECT_EQ(library.Theme(wanted.id)->TileVariants()[0]->body->SharedMaterial(), library.Theme(wanted.id)->TileMaterial());
+    library.Theme(wanted.id)->Prepare();
+    EXPECT_EQ(library.Holder().ChildCount(), 1u) << "made once";
+}
+
 TEST(DecorationModels, LargerModelsStayOnTheSidesTheyCover)
 {
     // Size k covers model side 0 and the k - 1 sides counter-clockwise from it (5, 4, ...).

@@ -24,6 +24,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(MakeStage());
         agents = &Stage().TileAgents();
+        Board().fallbackTheme->Complete();  // copied below into themes with creatures left out
         theme = *Board().fallbackTheme;
         LevelParameters level = LevelById(305);
         level.PathCount = pathCount;

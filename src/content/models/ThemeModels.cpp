@@ -181,7 +181,25 @@ std::shared_ptr<engine::Material> LitMaterial(const std::string& name, glm::vec4
 
 }  // namespace
 
-ThemeModelSet::ThemeModelSet(const ThemeLook& look) : _look(look)
+ThemeMaterials MakeThemeMaterials(const ThemeLook& look)
+{
+    ThemeMaterials materials;
+    materials.lit = LitMaterial("Models_" + look.id);
+    for (int w = 0; w < 3; ++w) {
+        auto water = LitMaterial("Waterway" + std::to_string(w + 1) + "_" + look.id);
+        water->receiveShadows = true;
+        materials.water[static_cast<std::size_t>(w)] = water;
+        // Bright enough to catch the eye on a tile a finger wide: lit from within, paler at its peak.
+        auto glow = std::make_shared<engine::Material>("WaterwayGlow" + std::to_string(w + 1) + "_" + look.id,
+                                                       engine::ShaderKind::Unlit, glm::vec4(1.5f, 1.5f, 1.5f, 1.0f));
+        glow->SetColor(engine::ShaderIds::Emission, glm::vec4(0.22f, 0.22f, 0.2f, 0.0f));
+        materials.glow[static_cast<std::size_t>(w)] = glow;
+    }
+    materials.sea = MakeSeaMaterial(look);
+    return materials;
+}
+
+ThemeModelSet::ThemeModelSet(const ThemeLook& look, ThemeMaterials materials) : _look(look), _materials(std::move(materials))
 {
     static const char* Looks[5] = {"", "_Locked", "_Variant1", "_Variant2", "_Variant3"};
     for (int o = 0; o < 5; ++o) {
@@ -216,18 +234,6 @@ ThemeModelSet::ThemeModelSet(const ThemeLook& look) : _look(look)
     _paths[12] = RaisedPath(look, "Path3_CurveHill", 3, 4, HighBridgeHill);
     _paths[13] = RaisedPath(look, "Path3_Turn", 3, 5, 0.0f);
 
-    _materials.lit = LitMaterial("Models_" + look.id);
-    for (int w = 0; w < 3; ++w) {
-        auto water = LitMaterial("Waterway" + std::to_string(w + 1) + "_" + look.id);
-        water->receiveShadows = true;
-        _materials.water[static_cast<std::size_t>(w)] = water;
-        // Bright enough to catch the eye on a tile a finger wide: lit from within, paler at its peak.
-        auto glow = std::make_shared<engine::Material>("WaterwayGlow" + std::to_string(w + 1) + "_" + look.id,
-                                                       engine::ShaderKind::Unlit, glm::vec4(1.5f, 1.5f, 1.5f, 1.0f));
-        glow->SetColor(engine::ShaderIds::Emission, glm::vec4(0.22f, 0.22f, 0.2f, 0.0f));
-        _materials.glow[static_cast<std::size_t>(w)] = glow;
-    }
-    _materials.sea = MakeSeaMaterial(look);
 }
 
 std::shared_ptr<engine::Mesh> ThemeModelSet::Decoration(const std::string& model, int size) const

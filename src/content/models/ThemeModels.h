@@ -46,11 +46,14 @@ struct ThemeMaterials {
     std::shared_ptr<engine::Material> sea;
 };
 
+// Cheap, and wanted before the models: the sea and the stage blend them as the theme changes.
+ThemeMaterials MakeThemeMaterials(const ThemeLook& look);
+
 // Everything a theme's boards are built from, made once per theme and shared by every board
 // (the board pools instances of templates built from these).
 class ThemeModelSet {
 public:
-    explicit ThemeModelSet(const ThemeLook& look);
+    ThemeModelSet(const ThemeLook& look, ThemeMaterials materials);
 
     const ThemeLook& Look() const { return _look; }
     // Indexed by TileVariant (26) and TilePathVariant (14).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct PostProcessProfile;
 
 // A world's look: the tile and path models its boards are built from, the decorations scattered
 // on tiles, the sea's material and the colour grading.
+// The models and their templates are megabytes and a session sees few of the themes, so whoever
+// makes a theme may leave them to `_make`: Prepare() starts making them in the background, and
+// the first look at the templates (or Complete()) finishes the job on the calling thread.
 struct ThemeData {
     std::string _id;
     // Text id of the display name.
@@ -30,19 +34,54 @@ struct ThemeData {
     float _noDecorationWeight = 50.0f;
     std::vector<ThemeDecorationEntry> _decorationEntries;
     std::shared_ptr<engine::Material> _waterMaterial;
+    std::shared_ptr<engine::Material> _tileMaterial;  // the look the tile models share
     std::shared_ptr<const engine::PostProcessProfile> volumeProfile;
     // Slot i becomes tile agent i; empty slots are skipped.
     std::array<engine::Node*, 3> _agentTemplates{};
+    // Called with false to start making the templates, with true to finish; dropped once done.
+    mutable std::function<void(bool finish)> _make;
+
+    void Prepare() const
+    {
+        if (_make) {
+            _make(false);
+        }
+    }
+    void Complete() const
+    {
+        if (_make) {
+            const auto make = std::move(_make);
+            _make = nullptr;
+            make(true);
+        }
+    }
 
     const std::string& Id() const { return _id; }
     const std::string& NameId() const { return _nameId; }
-    const std::vector<GameTileVariant*>& TileVariants() const { return _tileVariants; }
-    const std::vector<GameTilePathVariant*>& TilePathVariants() const { return _tilePathVariants; }
+    const std::vector<GameTileVariant*>& TileVariants() const
+    {
+        Complete();
+        return _tileVariants;
+    }
+    const std::vector<GameTilePathVariant*>& TilePathVariants() const
+    {
+        Complete();
+        return _tilePathVariants;
+    }
     float NoDecorationWeight() const { return _noDecorationWeight; }
-    const std::vector<ThemeDecorationEntry>& DecorationEntries() const { return _decorationEntries; }
+    const std::vector<ThemeDecorationEntry>& DecorationEntries() const
+    {
+        Complete();
+        return _decorationEntries;
+    }
     const std::shared_ptr<engine::Material>& WaterMaterial() const { return _waterMaterial; }
+    const std::shared_ptr<engine::Material>& TileMaterial() const { return _tileMaterial; }
     const std::shared_ptr<const engine::PostProcessProfile>& VolumeProfile() const { return volumeProfile; }
-    const std::array<engine::Node*, 3>& AgentTemplates() const { return _agentTemplates; }
+    const std::array<engine::Node*, 3>& AgentTemplates() const
+    {
+        Complete();
+        return _agentTemplates;
+    }
 };
 
 }  // namespace tuko

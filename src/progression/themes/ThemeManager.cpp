@@ -59,7 +59,12 @@ void ThemeManager::OnDestroy()
 
 void ThemeManager::SetActiveTheme(const ThemeData* theme)
 {
-    if (!theme || theme == _activeTheme) {
+    if (!theme) {
+        return;
+    }
+    // Its boards come next: their models are made in the background while the hub shows.
+    theme->Prepare();
+    if (theme == _activeTheme) {
         return;
     }
     _activeTheme = theme;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "progression/themes/ThemeData.h"
 #include "progression/themes/ThemeDecorationEntry.h"
 
 namespace tuko {
@@ -25,6 +26,8 @@ enum class ThemeRewardType : std::int32_t {
 struct ThemeRewardData {
     std::string _id;
     ThemeRewardType _type = ThemeRewardType::ExtraDecorations;
+    // Its templates are its theme's, made with the theme's (see ThemeData).
+    const ThemeData* _theme = nullptr;
     std::vector<ThemeDecorationEntry> _decorationEntries;
     // Empty entries are skipped by the board.
     std::vector<const WorldStaticObject*> _objects;
@@ -34,10 +37,34 @@ struct ThemeRewardData {
 
     const std::string& Id() const { return _id; }
     ThemeRewardType Type() const { return _type; }
-    const std::vector<ThemeDecorationEntry>& DecorationEntries() const { return _decorationEntries; }
-    const std::vector<const WorldStaticObject*>& Objects() const { return _objects; }
-    const std::vector<engine::Node*>& Agents() const { return _agents; }
-    engine::Node* ParticleSystem() const { return _particleSystem; }
+    const std::vector<ThemeDecorationEntry>& DecorationEntries() const
+    {
+        CompleteTheme();
+        return _decorationEntries;
+    }
+    const std::vector<const WorldStaticObject*>& Objects() const
+    {
+        CompleteTheme();
+        return _objects;
+    }
+    const std::vector<engine::Node*>& Agents() const
+    {
+        CompleteTheme();
+        return _agents;
+    }
+    engine::Node* ParticleSystem() const
+    {
+        CompleteTheme();
+        return _particleSystem;
+    }
+
+private:
+    void CompleteTheme() const
+    {
+        if (_theme) {
+            _theme->Complete();
+        }
+    }
 };
 
 }  // namespace tuko
