@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "foundation/EventScheduler.h"
 #include "progression/LevelManager.h"
+#include "progression/hubs/LevelHub.h"
 #include "progression/themes/ThemeData.h"
 #include "progression/themes/ThemeManager.h"
 #include "puzzle/GameController.h"
@@ -219,10 +220,14 @@ void StoryScreen::StartTutorial()
         return;
     }
     // The story stays up while the tutorial board is generated; a second tap must not start
-    // another build. Its theme's models are made meanwhile.
+    // another build. The models of its theme, and of the first world's rewards it draws, are
+    // made meanwhile.
     BlockInput(true);
     if (const ThemeManager* themes = ThemeManager::Instance(); themes && themes->ActiveTheme()) {
         themes->ActiveTheme()->Prepare();
+    }
+    if (const WorldInstance* world = levels->CurrentWorld(); world && world->Hub && world->Hub->Theme()) {
+        world->Hub->Theme()->Prepare();
     }
     controller->Prepare(
         levels->GetTutorialLevelParameters(),

@@ -4,7 +4,6 @@
 
 #include "progression/LevelManager.h"
 #include "progression/hubs/LevelHub.h"
-#include "progression/themes/ThemeData.h"
 
 namespace tuko {
 
@@ -25,10 +24,6 @@ LevelHub* LevelHubFactory::Build(const WorldRecord& world, engine::Node& parent)
     layout.levels.resize(std::min(layout.levels.size(), world.Levels.size()));
     for (std::size_t i = 0; i < layout.levels.size(); ++i) {
         layout.levels[i].first = &world.Levels[i];
-    }
-    // The world's boards come next: its theme's models are made in the background meanwhile.
-    if (const ThemeData* theme = entry->second.settings.Theme()) {
-        theme->Prepare();
     }
     LevelHub& hub = BuildLevelHub(parent, world, layout, _art, entry->second.settings);
     hub.story = entry->second.story;
