@@ -11,7 +11,7 @@
 namespace tuko::content {
 namespace {
 
-constexpr int Rate = 32000;
+constexpr int Rate = 22050;  // a filtered sea and birds below 6 kHz: nothing up there needs more
 constexpr float Length = 40.0f;
 constexpr float Seam = 2.0f;  // rendered past the end and blended into the start
 

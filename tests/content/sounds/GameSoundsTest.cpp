@@ -137,8 +137,8 @@ TEST(GameSounds, LoopsKeepTheirFrozenSamples)
 {
     EXPECT_EQ(Sounds().music.FrameCount(), 1411200u);
     EXPECT_EQ(Fingerprint(Sounds().music), 0x93b63d27ba3c9a96ull);
-    EXPECT_EQ(Sounds().ambient.FrameCount(), 1280000u);
-    EXPECT_EQ(Fingerprint(Sounds().ambient), 0x642995a7cf79bfadull);
+    EXPECT_EQ(Sounds().ambient.FrameCount(), 882000u);
+    EXPECT_EQ(Fingerprint(Sounds().ambient), 0x19d3f596d7d0e293ull);
 }
 
 }  // namespace
