@@ -26,8 +26,9 @@ void GlRenderer::DrawShadows(const RenderRegistry& registry, const Camera& camer
         _shadowSize = size;
         _shadowKey = 0;
         glBindTexture(GL_TEXTURE_2D, _shadowMap);
-        // ES wants a 24-bit depth texture given as unsigned ints; the desktop takes that too.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the light's ~80 units of depth are steps of about 0.001, far finer than
+        // the shader's 0.04 normal offset, at half the memory of 24 (kept in 32 by software GL).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
