@@ -22,13 +22,13 @@ namespace {
 
 constexpr glm::ivec2 kVignetteSize{480, 340};
 
-// A painted vignette of the brothers, standing in for the characters' own scene.
-engine::Node& Vignette(ScreenKit& kit, engine::Node& parent, const std::string& name, const content::StoryPicture& picture)
+// A vignette of the brothers, standing in for the characters' own scene; painted when it first
+// shows.
+engine::Node& Vignette(ScreenKit& kit, engine::Node& parent, const std::string& name)
 {
     engine::Node& node = kit.Rect(parent, name, {0.5f, 0.5f}, glm::vec2(kVignetteSize), {0, 0});
     auto& image = node.Add<engine::Image>();
     image.type = engine::ImageType::Sprite;
-    image.sprite = content::PaintStoryPicture(picture, kVignetteSize.x, kVignetteSize.y);
     image.raycastTarget = false;
     return node;
 }
@@ -53,9 +53,8 @@ TitleScreen& TitleScreen::Create(ScreenKit& kit, engine::Node& root)
     kit.Rounded(frame, {1.0f, 0.98f, 0.93f, 1.0f}, 22.0f).raycastTarget = false;
     auto& pop = frame.Add<SpatialTransitionable>(&kit.style.pop);
     pop.showOrder = pop.hideOrder = 1;
-    using P = content::StoryPicture;
-    screen.ruvoScooter = &Vignette(kit, frame, "RuvoScooter", {P::Island::Whole, P::Ruvo::Scooter, P::Tuko::Waving, 0, false, true, false});
-    screen.ruvoFishing = &Vignette(kit, frame, "RuvoFishing", {P::Island::Whole, P::Ruvo::Fishing, P::Tuko::Waving, 0, false, true, true});
+    screen.ruvoScooter = &Vignette(kit, frame, "RuvoScooter");
+    screen.ruvoFishing = &Vignette(kit, frame, "RuvoFishing");
     screen.label = &kit.Label(safe, "TapToPlay", 40, {0, -330}, {460, 70}, 2);
     screen.labelPulseScaleEase = engine::AnimationCurve({{0, 0, 0, 0}, {0.5f, 0.08f, 0, 0}, {1, 0, 0, 0}});
     screen.transitionables = {&logo, &pop, screen.label};
@@ -73,12 +72,9 @@ void TitleScreen::OnShowStarted()
 {
     const LevelManager* levels = LevelManager::Instance();
     const bool fishing = levels && levels->HasCollectedFinalWorldItem();
-    if (ruvoScooter) {
-        ruvoScooter->SetActive(!fishing);
-    }
-    if (ruvoFishing) {
-        ruvoFishing->SetActive(fishing);
-    }
+    using P = content::StoryPicture;
+    ShowVignette(ruvoScooter, {P::Island::Whole, P::Ruvo::Scooter, P::Tuko::Waving, 0, false, true, false}, !fishing);
+    ShowVignette(ruvoFishing, {P::Island::Whole, P::Ruvo::Fishing, P::Tuko::Waving, 0, false, true, true}, fishing);
     if (fishing) {
         if (ruvoAnimator) {
             ruvoAnimator->SetEnabled(true);
@@ -101,6 +97,19 @@ void TitleScreen::OnShowStarted()
         _labelTween = GetScene().Service<engine::Tweens>().NewSequence().Append(swell).AppendInterval(labelPulseInterval).SetLoops(-1);
     }
     UIScreen::OnShowStarted();
+}
+
+// Only one of the two is seen until the game is won, and a game that opens on a level shows
+// neither: each is painted the first time it shows.
+void TitleScreen::ShowVignette(engine::Node* node, const content::StoryPicture& picture, bool shown)
+{
+    if (!node) {
+        return;
+    }
+    node->SetActive(shown);
+    if (auto* image = node->Get<engine::Image>(); shown && image && !image->sprite) {
+        image->sprite = content::PaintStoryPicture(picture, kVignetteSize.x, kVignetteSize.y);
+    }
 }
 
 void TitleScreen::OnHideFinished()

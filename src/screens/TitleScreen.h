@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/models/StoryPictures.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/tween/Tweens.h"
 #include "ui/UIScreen.h"
@@ -43,6 +44,8 @@ protected:
     void OnHideFinished() override;
 
 private:
+    void ShowVignette(engine::Node* node, const content::StoryPicture& picture, bool shown);
+
     engine::TweenSequence _labelTween;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/Graphic.h"
+#include "engine/render/Texture.h"
 #include "foundation/GameConfig.h"
 #include "progression/LevelManager.h"
 #include "progression/WorldCatalogue.h"
@@ -60,6 +62,9 @@ TEST_P(TitleFishing, RuvoGoesFishingOnceTheFinalWorldsItemIsHome)
     ASSERT_EQ(title->State(), TransitionState::ShowFinish);
     EXPECT_EQ(title->ruvoFishing->ActiveSelf(), c.fishing);
     EXPECT_EQ(title->ruvoScooter->ActiveSelf(), !c.fishing);
+    // The one not shown is never painted.
+    EXPECT_EQ(title->ruvoFishing->Get<engine::Image>()->sprite != nullptr, c.fishing);
+    EXPECT_EQ(title->ruvoScooter->Get<engine::Image>()->sprite != nullptr, !c.fishing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, TitleFishing,
