@@ -93,6 +93,8 @@ private:
     GpuMesh& Upload(const Mesh& mesh, bool stream);
     GLuint TextureFor(const Texture* texture);
     void EnsureTarget(RenderTarget& target, glm::ivec2 size, bool withDepth);
+    // The world phase's picture as a texture, copied from the window when it was drawn there.
+    GLuint WorldPicture();
     void SetupInstanceAttributes(GLuint vao);
     void BindInstances(std::size_t first);
     void DrawShadows(const RenderRegistry& registry, const Camera& camera, const DirectionalLight& light);
@@ -116,6 +118,12 @@ private:
     GLuint _shadowFbo = 0, _shadowMap = 0;
     int _shadowSize = 0;
     std::uint64_t _shadowKey = 0;
+    // The world phase's picture, which the composite grades and smooths. Where the window is not
+    // multisampled the world draws straight into it and is copied out, so the window's depth
+    // buffer serves and no second one is kept; else it draws into _scene, with its own.
+    bool _copyWorld = true;
+    GLuint _worldCopy = 0;
+    glm::ivec2 _worldCopySize{0};
     RenderTarget _scene, _blurA, _blurB;
     glm::ivec2 _screen{1};
     std::uint64_t _frame = 0;

@@ -101,7 +101,9 @@ void GlRenderer::Composite(const PostProcessProfile& profile, bool blur, float b
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(_emptyVao);
-    GLuint source = _scene.color;
+    glActiveTexture(GL_TEXTURE0);
+    const GLuint world = WorldPicture();
+    GLuint source = world;
     if (blur) {
         const glm::ivec2 half = glm::max(_screen / 2, glm::ivec2(1));
         EnsureTarget(_blurA, half, false);
@@ -110,7 +112,7 @@ void GlRenderer::Composite(const PostProcessProfile& profile, bool blur, float b
         _blur.Set("uTex", 0);
         glViewport(0, 0, half.x, half.y);
         glActiveTexture(GL_TEXTURE0);
-        GLuint from = _scene.color;
+        GLuint from = world;
         const int passes = std::clamp(static_cast<int>(std::round(2.0f * blurRadius)), 1, 6);
         for (int i = 0; i < passes; ++i) {
             glBindFramebuffer(GL_FRAMEBUFFER, _blurA.fbo);
@@ -202,7 +204,7 @@ void GlRenderer::Render(Scene& scene)
         DrawShadows(registry, *mainCamera, *_light);
     }
 
-    if (post) {
+    if (post && !_copyWorld) {
         EnsureTarget(_scene, _screen, true);
         glBindFramebuffer(GL_FRAMEBUFFER, _scene.fbo);
     } else {

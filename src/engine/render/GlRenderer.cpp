@@ -62,6 +62,11 @@ bool GlRenderer::Init(std::string& error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFrontFace(GL_CW);
+    // A multisampled window cannot be copied from.
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    _copyWorld = samples == 0;
     return true;
 }
 
@@ -85,6 +90,7 @@ GlRenderer::~GlRenderer()
         glDeleteTextures(1, &t->color);
         glDeleteRenderbuffers(1, &t->depth);
     }
+    glDeleteTextures(1, &_worldCopy);
     glDeleteFramebuffers(1, &_shadowFbo);
     glDeleteTextures(1, &_shadowMap);
     glDeleteTextures(1, &_whiteTexture);
@@ -226,6 +232,30 @@ void GlRenderer::EnsureTarget(RenderTarget& target, glm::ivec2 size, bool withDe
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     }
+}
+
+GLuint GlRenderer::WorldPicture()
+{
+    if (!_copyWorld) {
+        return _scene.color;
+    }
+    if (!_worldCopy || _worldCopySize != _screen) {
+        if (!_worldCopy) {
+            glGenTextures(1, &_worldCopy);
+        }
+        _worldCopySize = _screen;
+        glBindTexture(GL_TEXTURE_2D, _worldCopy);
+        // RGB: a copy may drop the window's alpha but not add one it lacks (ES).
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, _screen.x, _screen.y, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, _worldCopy);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _screen.x, _screen.y);
+    return _worldCopy;
 }
 
 void GlRenderer::ApplyMaterial(const Material& material, const PropertySet* block)
