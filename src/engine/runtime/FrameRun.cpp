@@ -1,12 +1,14 @@
 #include "engine/runtime/FrameRun.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
 #include "engine/core/FrameLoop.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/runtime/Display.h"
 
 namespace tuko::engine {
@@ -15,6 +17,9 @@ namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;
 constexpr double kLongestStep = 0.25;
+// Every two seconds, freed memory past 2 MB goes back to the system.
+constexpr int kFreeMemoryCheckFrames = 120;
+constexpr std::size_t kFreeMemoryKept = std::size_t{2} << 20;
 
 #ifdef __EMSCRIPTEN__
 void StepInPage(void* runner)
@@ -51,6 +56,9 @@ bool FrameRunner::Step()
         _last = now;
     }
     _loop.Step(dt);
+    if (frame % kFreeMemoryCheckFrames == 0) {
+        ReturnFreeMemory(kFreeMemoryKept);
+    }
     if (_run.beforePresent && !_run.beforePresent(frame)) {
         return false;
     }

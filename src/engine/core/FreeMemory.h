@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tuko::engine {
+
+// glibc keeps what the program frees in its heaps (one for each thread that allocates), and over
+// a session of boards and hubs built and torn down, and of the GL driver's work each frame,
+// those come to hold megabytes of free pages. This hands them back to the system once more than
+// `atLeast` bytes lie free, and says whether it did; elsewhere the allocator returns memory
+// itself and this does nothing. A trim takes well under a millisecond.
+bool ReturnFreeMemory(std::size_t atLeast);
+
+}  // namespace tuko::engine
