@@ -19,6 +19,7 @@
 #include "content/data/CatalogueLoader.h"
 #include "content/data/LevelRouteCheck.h"
 #include "content/sounds/SynthesizedAudio.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -266,6 +267,7 @@ int main(int argc, char** argv)
 {
     using namespace tuko::app;
     const auto started = std::chrono::steady_clock::now();
+    tuko::engine::ShareHeapsAmongThreads();
     PlayOptions options;
     std::string error;
     if (!ParsePlayOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

@@ -20,4 +20,11 @@ bool ReturnFreeMemory(std::size_t atLeast)
 #endif
 }
 
+void ShareHeapsAmongThreads()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 }  // namespace tuko::engine

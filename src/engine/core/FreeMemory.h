@@ -11,4 +11,9 @@ namespace tuko::engine {
 // itself and this does nothing. A trim takes well under a millisecond.
 bool ReturnFreeMemory(std::size_t atLeast);
 
+// Call first thing, before any thread starts: all threads then share two heaps instead of
+// growing one each (up to eight per core). The game's workers are few and brief, so this costs
+// no speed, and each heap a thread would have made keeps its own free pages.
+void ShareHeapsAmongThreads();
+
 }  // namespace tuko::engine
