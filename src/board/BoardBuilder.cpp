@@ -1,6 +1,7 @@
 #include "board/BoardBuilder.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/BoardPools.h"
 #include "board/DecorationDraw.h"
@@ -47,6 +48,7 @@ bool BoardBuilder::Build(const GameController& controller, RandomSource& rng, co
     const LevelParameters& parameters = controller.Parameters();
 
     const ThemeData* theme = ThemeManager::Instance() ? ThemeManager::Instance()->ActiveTheme() : nullptr;
+    const ThemeData* previous = _pools.Theme();
     _pools.UseTheme(theme ? theme : _board.fallbackTheme);
     if (TileAgentController* agents = TileAgentController::Instance(); agents && _pools.Theme()) {
         agents->SetTheme(_pools.Theme());
@@ -56,6 +58,9 @@ bool BoardBuilder::Build(const GameController& controller, RandomSource& rng, co
     _rewards.clear();
     if (const AllowedRewardsData* allowed = CurrentAllowedRewards()) {
         _rewards = allowed->GetRandomEntries(rng, rewardCount);
+    }
+    if (_pools.Theme() != previous) {
+        LetUnusedThemesGo();
     }
     _decorations.Prepare(_rewards);
 
@@ -100,6 +105,22 @@ bool BoardBuilder::Build(const GameController& controller, RandomSource& rng, co
         ++j;
     }
     return true;
+}
+
+void BoardBuilder::LetUnusedThemesGo() const
+{
+    // A new theme has emptied the pools, so only this board's theme and its rewards' are in use.
+    const ThemeData* theme = _pools.Theme();
+    if (!theme || !theme->_maker) {
+        return;
+    }
+    std::vector<const ThemeData*> used{theme};
+    for (const ThemeRewardData* reward : _rewards) {
+        if (reward) {
+            used.push_back(reward->_theme);
+        }
+    }
+    theme->_maker->KeepOnly(used);
 }
 
 const AllowedRewardsData* BoardBuilder::CurrentAllowedRewards() const

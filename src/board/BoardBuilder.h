@@ -33,6 +33,9 @@ public:
 
 private:
     const AllowedRewardsData* CurrentAllowedRewards() const;
+    // Once the board has moved to another theme, the themes it no longer uses let their
+    // models go.
+    void LetUnusedThemesGo() const;
     void PlaceBoard(const GameController& controller);
 
     GameInterface& _board;

@@ -1,5 +1,6 @@
 #include "board/ThemeLibrary.h"
 
+#include <algorithm>
 #include <future>
 
 #include "board/GameTileDecoration.h"
@@ -159,13 +160,7 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
         data._waterMaterial = entry.materials.sea;
         data._tileMaterial = entry.materials.lit;
         data.volumeProfile = std::make_shared<engine::PostProcessProfile>(look.post);
-        data._make = [this, &entry](bool finish) {
-            if (finish) {
-                Complete(entry);
-            } else {
-                Prepare(entry);
-            }
-        };
+        data._maker = this;
         for (const RewardDefinition& definitionReward : definition.rewards) {
             auto reward = std::make_unique<ThemeRewardData>();
             reward->_id = definitionReward.id;
@@ -193,6 +188,36 @@ ThemeLibrary::ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue)
 // after its scene without touching it.
 ThemeLibrary::~ThemeLibrary() = default;
 
+void ThemeLibrary::Prepare(const ThemeData& theme)
+{
+    if (ThemeEntry* entry = EntryOf(theme)) {
+        Prepare(*entry);
+    }
+}
+
+void ThemeLibrary::Complete(const ThemeData& theme)
+{
+    if (ThemeEntry* entry = EntryOf(theme)) {
+        Complete(*entry);
+    }
+}
+
+void ThemeLibrary::KeepOnly(std::span<const ThemeData* const> themes)
+{
+    for (auto& [id, entry] : _themes) {
+        const bool kept = std::any_of(themes.begin(), themes.end(), [&](const ThemeData* theme) { return theme && theme->Id() == id; });
+        if (!kept && entry.root) {
+            Release(entry);
+        }
+    }
+}
+
+ThemeLibrary::ThemeEntry* ThemeLibrary::EntryOf(const ThemeData& theme)
+{
+    const auto it = _themes.find(theme.Id());
+    return it == _themes.end() ? nullptr : &it->second;
+}
+
 void ThemeLibrary::Prepare(ThemeEntry& entry)
 {
     if (entry.models || entry.making.valid()) {
@@ -208,6 +233,7 @@ void ThemeLibrary::Prepare(ThemeEntry& entry)
 
 void ThemeLibrary::Complete(ThemeEntry& entry)
 {
+    entry.data._made = true;
     if (entry.root) {
         return;  // asked again through a copy of the theme
     }
@@ -222,6 +248,31 @@ void ThemeLibrary::Complete(ThemeEntry& entry)
             if (const DecorationDefinition* decoration = entry.definition.FindDecoration(id)) {
                 world.allowed.entries.emplace_back(DecorationTemplate(entry, *decoration), decoration->weight);
             }
+        }
+    }
+}
+
+void ThemeLibrary::Release(ThemeEntry& entry)
+{
+    // The templates go with the frame; copies made of them share the meshes and keep them.
+    _scene.Destroy(*entry.root);
+    entry.root = nullptr;
+    entry.models.reset();
+    ThemeData& data = entry.data;
+    data._tileVariants.clear();
+    data._tilePathVariants.clear();
+    data._decorationEntries.clear();
+    data._agentTemplates = {};
+    data._made = false;
+    for (const std::unique_ptr<ThemeRewardData>& reward : entry.rewards) {
+        reward->_decorationEntries.clear();
+        reward->_objects.clear();
+        reward->_agents.clear();
+        reward->_particleSystem = nullptr;
+    }
+    for (auto& [worldId, world] : _allowedDecorations) {
+        if (world.theme == &data) {
+            world.allowed.entries.clear();
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <future>
+#include <span>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,9 @@ class Scene;
 // Every theme of the catalogue made real: model templates (kept under one inactive holder for the
 // board's pools to copy), decorations with their weights, the rewards, and each world's allowed
 // lists. A theme's looks are made at once; its models and templates when it is first wanted
-// (see ThemeData::Prepare), since they are megabytes and a session sees few of the themes.
-class ThemeLibrary {
+// (see ThemeData::Prepare), and they go again once no board uses them (KeepOnly): they are
+// megabytes, and a board uses one theme or two.
+class ThemeLibrary final : public ThemeMaker {
 public:
     ThemeLibrary(engine::Scene& scene, const GameCatalogue& catalogue);
     ThemeLibrary(const ThemeLibrary&) = delete;
@@ -45,6 +47,10 @@ public:
     // The parent of every template; inactive, so templates never draw or update themselves.
     engine::Node& Holder() const { return *_holder; }
 
+    void Prepare(const ThemeData& theme) override;
+    void Complete(const ThemeData& theme) override;
+    void KeepOnly(std::span<const ThemeData* const> themes) override;
+
 private:
     struct ThemeEntry {
         ThemeDefinition definition;
@@ -61,10 +67,13 @@ private:
         AllowedThemeDecorationsData allowed;  // filled as the theme is completed
     };
 
+    ThemeEntry* EntryOf(const ThemeData& theme);
     // Starts making a theme's models in the background.
     void Prepare(ThemeEntry& entry);
     // Takes the models (making them now if nobody asked ahead) and puts the templates together.
     void Complete(ThemeEntry& entry);
+    // Lets go of the templates and models, and empties the lists that pointed at them.
+    void Release(ThemeEntry& entry);
     void BuildTheme(ThemeEntry& entry);
     const GameTileDecoration* DecorationTemplate(ThemeEntry& entry, const DecorationDefinition& decoration);
     const WorldStaticObject* WorldObjectTemplate(ThemeEntry& entry, const std::string& model);

@@ -107,6 +107,25 @@ TEST_F(BoardFlow, ATheme_ChangeRebuildsTheModelPoolsAndTheSameThemeKeepsThem)
     EXPECT_EQ(&Board().TileVariantPool(0)->Original(), other.TileVariants()[0]);
     EXPECT_EQ(Board().CurrentThemeData(), &other);
     Board().Stop(nullptr, false);
+
+    // The first theme is no board's any more: its templates go, and come back when it is wanted.
+    const ThemeData& first = *_library->Theme("B");
+    Step();
+    const auto madeThemes = [this] {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < _library->Holder().ChildCount(); ++i) {
+            names.push_back(_library->Holder().Child(i).Name());
+        }
+        return names;
+    };
+    EXPECT_EQ(madeThemes(), std::vector<std::string>{"Theme_C"});
+    EXPECT_TRUE(first._tileVariants.empty());
+    Board().fallbackTheme = &first;
+    StartAndShow();
+    EXPECT_EQ(&Board().TileVariantPool(0)->Original(), first.TileVariants()[0]);
+    Board().Stop(nullptr, false);
+    Step();
+    EXPECT_EQ(madeThemes(), std::vector<std::string>{"Theme_B"});
 }
 
 }  // namespace

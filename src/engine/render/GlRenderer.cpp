@@ -439,14 +439,25 @@ void GlRenderer::DrawUi(const UiDrawList& list, const glm::mat4& matrix, bool de
 
 void GlRenderer::Evict()
 {
+    _stats.meshesHeld = static_cast<int>(_meshes.size());
     if (_frame % 60 != 0) {
         return;
     }
+    const auto drop = [](const GpuMesh& gpu) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    };
+    // A released mesh has no CPU copy to come back to, so its GPU copy stays until it is gone.
+    for (const std::uint64_t id : Mesh::TakeReleasedAndGone()) {
+        if (const auto it = _meshes.find(id); it != _meshes.end()) {
+            drop(it->second);
+            _meshes.erase(it);
+        }
+    }
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (!it->second.only && _frame - it->second.lastFrame > kEvictAfterFrames) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            drop(it->second);
             it = _meshes.erase(it);
         } else {
             ++it;

@@ -18,6 +18,7 @@ struct RenderStats {
     std::int64_t shadowTriangles = 0;
     int shadowMapsReused = 0;  // 1 when nothing that casts moved and the last map served
     int overlays = 0;
+    int meshesHeld = 0;  // GPU copies kept, drawn this frame or not
 };
 
 // Draws a scene's cameras and canvases. The OpenGL backend draws for real; the null backend

@@ -1,5 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include <mutex>
+#include <utility>
+
 #include <glm/gtc/packing.hpp>
 
 #include "engine/render/Texture.h"
@@ -14,9 +17,27 @@ void GiveBack(std::vector<T>& v)
     std::vector<T>().swap(v);
 }
 
+// Meshes are let go on any thread (a theme's are made on a worker).
+std::mutex releasedAndGoneLock;
+std::vector<std::uint64_t> releasedAndGone;
+
 }  // namespace
 
 Mesh::Mesh() : _id(NextResourceId()) {}
+
+Mesh::~Mesh()
+{
+    if (IsReleased()) {
+        const std::lock_guard lock(releasedAndGoneLock);
+        releasedAndGone.push_back(_id);
+    }
+}
+
+std::vector<std::uint64_t> Mesh::TakeReleasedAndGone()
+{
+    const std::lock_guard lock(releasedAndGoneLock);
+    return std::exchange(releasedAndGone, {});
+}
 
 Mesh::Mesh(const Mesh& other)
     : positions(other.positions), normals(other.normals), colors(other.colors), uvs(other.uvs), indices(other.indices),

@@ -18,6 +18,7 @@ public:
     Mesh& operator=(const Mesh& other);
     Mesh(Mesh&& other) noexcept;
     Mesh& operator=(Mesh&& other) noexcept;
+    ~Mesh();
 
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
@@ -58,6 +59,9 @@ public:
     // Gives the arrays back for good, keeping the bounds and the triangle count.
     void ReleaseArrays();
     bool IsReleased() const { return _releasedTriangles > 0 && indices.empty(); }
+    // The ids of released meshes that are gone since the last call: their GPU copies were the
+    // last of them and can go too.
+    static std::vector<std::uint64_t> TakeReleasedAndGone();
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     void SetColor(const glm::vec4& color);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <functional>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +13,24 @@ namespace tuko {
 class GameTileVariant;
 class GameTilePathVariant;
 
+struct ThemeData;
+
+// Makes a theme's models and templates when they are first wanted, and lets go of those no
+// board uses any more (the theme library does both).
+class ThemeMaker {
+public:
+    // Starts making them in the background.
+    virtual void Prepare(const ThemeData& theme) = 0;
+    // Fills the theme's lists now, waiting for or making the models.
+    virtual void Complete(const ThemeData& theme) = 0;
+    // Lets go of the models and templates of every theme made but these; a theme let go is
+    // made again when next wanted.
+    virtual void KeepOnly(std::span<const ThemeData* const> themes) = 0;
+
+protected:
+    ~ThemeMaker() = default;
+};
+
 namespace engine {
 class Material;
 class Node;
@@ -21,9 +39,9 @@ struct PostProcessProfile;
 
 // A world's look: the tile and path models its boards are built from, the decorations scattered
 // on tiles, the sea's material and the colour grading.
-// The models and their templates are megabytes and a session sees few of the themes, so whoever
-// makes a theme may leave them to `_make`: Prepare() starts making them in the background, and
-// the first look at the templates (or Complete()) finishes the job on the calling thread.
+// The models and their templates are megabytes and a session sees few of the themes at a time,
+// so whoever makes a theme may leave them to a `_maker`: Prepare() starts making them in the
+// background, and the first look at the templates (or Complete()) finishes the job.
 struct ThemeData {
     std::string _id;
     // Text id of the display name.
@@ -38,21 +56,20 @@ struct ThemeData {
     std::shared_ptr<const engine::PostProcessProfile> volumeProfile;
     // Slot i becomes tile agent i; empty slots are skipped.
     std::array<engine::Node*, 3> _agentTemplates{};
-    // Called with false to start making the templates, with true to finish; dropped once done.
-    mutable std::function<void(bool finish)> _make;
+    ThemeMaker* _maker = nullptr;  // none: the lists are filled already
+    mutable bool _made = false;
 
     void Prepare() const
     {
-        if (_make) {
-            _make(false);
+        if (_maker && !_made) {
+            _maker->Prepare(*this);
         }
     }
     void Complete() const
     {
-        if (_make) {
-            const auto make = std::move(_make);
-            _make = nullptr;
-            make(true);
+        if (_maker && !_made) {
+            _made = true;
+            _maker->Complete(*this);
         }
     }
 

@@ -236,4 +236,12 @@ TEST_F(RenderedPicture, AMeshReleasedAfterUploadKeepsDrawing)
     const Rgb after = Draw("render_released_after.png").At(Project({-2.5f, 0.4f, 1}));
     EXPECT_NEAR(after.g, before.g, 0.02f) << "the tile is drawn as before";
     EXPECT_GT(after.g, after.r + 0.1f);
+
+    // Once the mesh itself is gone, so is its GPU copy.
+    const int held = RenderedPicture::renderer->Stats().meshesHeld;
+    renderer->mesh.reset();
+    for (int i = 0; i < 61; ++i) {
+        loop.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(RenderedPicture::renderer->Stats().meshesHeld, held - 1);
 }
