@@ -1,10 +1,13 @@
 #include "screens/TitleScreen.h"
 
+#include <chrono>
+
 #include "content/models/StoryPictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/render/Texture.h"
 #include "foundation/GameConfig.h"
 #include "progression/LevelManager.h"
@@ -100,15 +103,36 @@ void TitleScreen::OnShowStarted()
 }
 
 // Only one of the two is seen until the game is won, and a game that opens on a level shows
-// neither: each is painted the first time it shows.
+// neither: each is painted the first time it shows, on a worker, and comes in with the frame's
+// pop a frame or two later.
 void TitleScreen::ShowVignette(engine::Node* node, const content::StoryPicture& picture, bool shown)
 {
     if (!node) {
         return;
     }
     node->SetActive(shown);
-    if (auto* image = node->Get<engine::Image>(); shown && image && !image->sprite) {
-        image->sprite = content::PaintStoryPicture(picture, kVignetteSize.x, kVignetteSize.y);
+    auto* image = node->Get<engine::Image>();
+    if (!shown || !image || image->sprite || _paintingFor == image) {
+        return;
+    }
+    if (_painting.valid()) {
+        _paintingFor->sprite = _painting.get();
+    }
+    const std::launch policy = engine::ThreadPool::ThreadsAvailable() ? std::launch::async : std::launch::deferred;
+    _painting = std::async(policy, [picture] { return content::PaintStoryPicture(picture, kVignetteSize.x, kVignetteSize.y); });
+    _paintingFor = image;
+    RequestUpdate(true);
+}
+
+void TitleScreen::OnUpdate(float /*deltaTime*/)
+{
+    // A deferred paint (no threads) reports itself at once and is painted by get().
+    if (_painting.valid() && _painting.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) {
+        _paintingFor->sprite = _painting.get();
+        _paintingFor = nullptr;
+    }
+    if (!_painting.valid()) {
+        RequestUpdate(false);
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <future>
+#include <memory>
+
 #include "content/models/StoryPictures.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/tween/Tweens.h"
@@ -8,6 +11,8 @@
 namespace tuko {
 namespace engine {
 class Animator;
+class Image;
+class Texture;
 class ClipPlayer;
 class Node;
 }  // namespace engine
@@ -42,11 +47,15 @@ public:
 protected:
     void OnShowStarted() override;
     void OnHideFinished() override;
+    void OnUpdate(float deltaTime) override;
 
 private:
     void ShowVignette(engine::Node* node, const content::StoryPicture& picture, bool shown);
 
     engine::TweenSequence _labelTween;
+    // A vignette being painted off the frame, and the picture that waits for it.
+    std::future<std::shared_ptr<engine::Texture>> _painting;
+    engine::Image* _paintingFor = nullptr;
 };
 
 }  // namespace tuko

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/canvas/Graphic.h"
 #include "engine/render/Texture.h"
 #include "foundation/GameConfig.h"
@@ -62,7 +65,12 @@ TEST_P(TitleFishing, RuvoGoesFishingOnceTheFinalWorldsItemIsHome)
     ASSERT_EQ(title->State(), TransitionState::ShowFinish);
     EXPECT_EQ(title->ruvoFishing->ActiveSelf(), c.fishing);
     EXPECT_EQ(title->ruvoScooter->ActiveSelf(), !c.fishing);
-    // The one not shown is never painted.
+    // The one shown comes in once a worker has painted it; the one not shown is never painted.
+    engine::Node* shown = c.fishing ? title->ruvoFishing : title->ruvoScooter;
+    for (int i = 0; i < 400 && !shown->Get<engine::Image>()->sprite; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frames(1);
+    }
     EXPECT_EQ(title->ruvoFishing->Get<engine::Image>()->sprite != nullptr, c.fishing);
     EXPECT_EQ(title->ruvoScooter->Get<engine::Image>()->sprite != nullptr, !c.fishing);
 }
