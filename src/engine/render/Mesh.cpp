@@ -17,9 +17,17 @@ void GiveBack(std::vector<T>& v)
     std::vector<T>().swap(v);
 }
 
-// Meshes are let go on any thread (a theme's are made on a worker).
-std::mutex releasedAndGoneLock;
-std::vector<std::uint64_t> releasedAndGone;
+// Meshes are let go on any thread (a theme's are made on a worker), and some only at exit:
+// the list is never destroyed, so a late mesh still finds it.
+struct ReleasedAndGone {
+    std::mutex lock;
+    std::vector<std::uint64_t> ids;
+};
+ReleasedAndGone& Gone()
+{
+    static auto* gone = new ReleasedAndGone;
+    return *gone;
+}
 
 }  // namespace
 
@@ -28,15 +36,17 @@ Mesh::Mesh() : _id(NextResourceId()) {}
 Mesh::~Mesh()
 {
     if (IsReleased()) {
-        const std::lock_guard lock(releasedAndGoneLock);
-        releasedAndGone.push_back(_id);
+        ReleasedAndGone& gone = Gone();
+        const std::lock_guard lock(gone.lock);
+        gone.ids.push_back(_id);
     }
 }
 
 std::vector<std::uint64_t> Mesh::TakeReleasedAndGone()
 {
-    const std::lock_guard lock(releasedAndGoneLock);
-    return std::exchange(releasedAndGone, {});
+    ReleasedAndGone& gone = Gone();
+    const std::lock_guard lock(gone.lock);
+    return std::exchange(gone.ids, {});
 }
 
 Mesh::Mesh(const Mesh& other)
