@@ -233,7 +233,6 @@ ThemeModelSet::ThemeModelSet(const ThemeLook& look, ThemeMaterials materials) : 
     _paths[11] = RaisedPath(look, "Path3_Curve", 3, 4, 0.0f);
     _paths[12] = RaisedPath(look, "Path3_CurveHill", 3, 4, HighBridgeHill);
     _paths[13] = RaisedPath(look, "Path3_Turn", 3, 5, 0.0f);
-
 }
 
 std::shared_ptr<engine::Mesh> ThemeModelSet::Decoration(const std::string& model, int size) const

@@ -101,6 +101,7 @@ void GlRenderer::Composite(const PostProcessProfile& profile, bool blur, float b
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(_emptyVao);
+    // Every picture of the pass is read through unit 0.
     glActiveTexture(GL_TEXTURE0);
     const GLuint world = WorldPicture();
     GLuint source = world;
@@ -111,7 +112,6 @@ void GlRenderer::Composite(const PostProcessProfile& profile, bool blur, float b
         glUseProgram(_blur.id);
         _blur.Set("uTex", 0);
         glViewport(0, 0, half.x, half.y);
-        glActiveTexture(GL_TEXTURE0);
         GLuint from = world;
         const int passes = std::clamp(static_cast<int>(std::round(2.0f * blurRadius)), 1, 6);
         for (int i = 0; i < passes; ++i) {
@@ -141,7 +141,6 @@ void GlRenderer::Composite(const PostProcessProfile& profile, bool blur, float b
     _composite.Set("uFilter", profile.colorFilter);
     _composite.Set("uLift", profile.lift);
     _composite.Set("uVignette", profile.vignette);
-    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     // Later passes draw over the picture with a fresh depth buffer.
